@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Geometry.h"
+
+namespace parvex {
+
+class Form;
+
+// Message-box styles: buttons plus icon.
+namespace msgbox {
+inline constexpr int kOkOnly = 0;
+inline constexpr int kOkCancel = 1;
+inline constexpr int kRetryCancel = 5;
+inline constexpr int kExclamation = 48;
+inline constexpr int kInformation = 64;
+// Answers.
+inline constexpr int kOk = 1;
+inline constexpr int kCancel = 2;
+inline constexpr int kRetry = 4;
+}  // namespace msgbox
+
+// The four figures of a free-space query of a drive's root.
+struct DiskFreeSpace {
+  std::uint64_t sectorsPerCluster = 0;
+  std::uint64_t bytesPerSector = 0;
+  std::uint64_t freeClusters = 0;
+  std::uint64_t totalClusters = 0;
+  bool operator==(const DiskFreeSpace&) const = default;
+};
+
+// The program's version metadata.
+struct VersionInfo {
+  std::string productName;
+  std::string fileDescription;
+  std::string title;
+  std::string legalCopyright;
+  std::string legalTrademarks;
+  int major = 0;
+  int minor = 0;
+  int revision = 0;
+};
+
+// Flags of a file-dialog request.
+namespace ofn {
+inline constexpr std::uint32_t kHideReadOnly = 0x0004;
+inline constexpr std::uint32_t kPathMustExist = 0x0800;
+inline constexpr std::uint32_t kFileMustExist = 0x1000;
+inline constexpr std::uint32_t kShareAware = 0x4000;
+inline constexpr std::uint32_t kNoReadOnlyReturn = 0x8000;
+}  // namespace ofn
+
+// What a Browse button asks of the Open or Save dialog.
+struct FileDialogRequest {
+  const Form* owner = nullptr;
+  // Pairs of description and pattern, as "All Files (*.*)" and "*.*".
+  std::vector<std::pair<std::string, std::string>> filters;
+  // The initial name; the dialog's name box shows it.
+  std::string fileBuffer;
+  int maxFile = 0;
+  std::string initialDir;
+  std::string title;
+  std::uint32_t flags = 0;
+};
+
+// The window toolkit and the rest of the desktop that the program needs. A backend implements it:
+// the headless one for tests, the Qt one for people.
+class Toolkit {
+ public:
+  virtual ~Toolkit() = default;
+
+  // Windows. The form has already changed its own state when these are called.
+  virtual void showForm(Form& form) = 0;
+  // Runs a nested event loop until the form is hidden or unloaded.
+  virtual void runModal(Form& form) = 0;
+  virtual void hideForm(Form& form) = 0;
+  virtual void unloadForm(Form& form) = 0;
+  virtual TwipSize outerSize(const Form& form) const = 0;
+  virtual TwipSize screenSize() const = 0;
+
+  // Shows a message box under the application's title; returns the answer.
+  virtual int messageBox(const std::string& text, int style) = 0;
+  // Handles every pending event, then returns.
+  virtual void yield() = 0;
+  // Runs the end hooks (closing the open files), then stops the program at once.
+  [[noreturn]] void endProgram();
+  void atEnd(std::function<void()> hook) { endHooks_.push_back(std::move(hook)); }
+
+  virtual std::string commandLine() const = 0;
+  // The program's own executable file.
+  virtual std::string programFile() const = 0;
+  virtual VersionInfo version() const = 0;
+
+  virtual std::string readSetting(const std::string& app, const std::string& section,
+                                  const std::string& key, const std::string& fallback) = 0;
+  virtual void writeSetting(const std::string& app, const std::string& section,
+                            const std::string& key, const std::string& value) = 0;
+
+  // The chosen full path, or nothing when the person cancelled or the dialog failed.
+  virtual std::optional<std::string> openFileDialog(const FileDialogRequest& request) = 0;
+  virtual std::optional<std::string> saveFileDialog(const FileDialogRequest& request) = 0;
+
+  virtual std::vector<std::string> drives() const = 0;
+  virtual std::string currentDrive() const = 0;
+  // Fills the figures of the drive whose root is given; false when the query failed.
+  virtual bool diskFreeSpace(const std::string& root, DiskFreeSpace& figures) = 0;
+
+  // Dates and times in the desktop's short formats.
+  virtual std::string shortDate(std::time_t when) const = 0;
+  virtual std::string shortTime(std::time_t when) const = 0;
+
+ protected:
+  [[noreturn]] virtual void terminate() = 0;
+
+ private:
+  std::vector<std::function<void()>> endHooks_;
+};
+
+}  // namespace parvex

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace parvex {
+
+// A failed file or disk operation, carrying the classic runtime's error number and description.
+class FileError : public std::runtime_error {
+ public:
+  FileError(int number, const std::string& description)
+      : std::runtime_error(description), number_(number) {}
+
+  int number() const { return number_; }
+  std::string description() const { return what(); }
+
+ private:
+  int number_;
+};
+
+// The error numbers this program raises.
+namespace errors {
+inline constexpr int kOverflow = 6;
+inline constexpr int kBadFileName = 52;
+inline constexpr int kFileNotFound = 53;
+inline constexpr int kDeviceIo = 57;
+inline constexpr int kFileAlreadyExists = 58;
+inline constexpr int kDiskFull = 61;
+inline constexpr int kInputPastEnd = 62;
+inline constexpr int kInvalidFileName = 64;
+inline constexpr int kPermissionDenied = 70;
+inline constexpr int kDiskNotReady = 71;
+inline constexpr int kPathFileAccess = 75;
+inline constexpr int kPathNotFound = 76;
+}  // namespace errors
+
+// The description that belongs to each number above ("Overflow", "Disk full", ...).
+std::string ErrorDescription(int number);
+
+// A FileError with the standard description of its number.
+FileError MakeFileError(int number);
+
+// The message-box text of a failure: "Error N: description", a carriage return, then the
+// explanation.
+std::string FailureMessage(const FileError& failure, const std::string& explanation);
+
+}  // namespace parvex

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace parvex {
+
+// Which of the two open-file slots an operation uses.
+enum class FileNumber { One = 1, Two = 2 };
+
+// Identity of a file on disk, so that two names of one file are recognised as the same file.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The file and disk operations of the program. Every failing operation throws FileError.
+// Positions are counted from 1, as the piece writer and the batch writer count them.
+class FileTable {
+ public:
+  virtual ~FileTable() = default;
+
+  // Length in bytes of a named regular file. A directory, FIFO or device fails with 75.
+  virtual std::int64_t Length(const std::string& path) = 0;
+  // Last-modified time of a named file.
+  virtual std::time_t LastModified(const std::string& path) = 0;
+  // Opens for binary read and write; a missing file is created, an existing one keeps its bytes.
+  virtual void OpenBinary(FileNumber file, const std::string& path) = 0;
+  // Opens an existing regular file for reading only.
+  virtual void OpenForReading(FileNumber file, const std::string& path) = 0;
+  // Creates a file, or empties the one that bears the name, for writing.
+  virtual void CreateOrReplace(FileNumber file, const std::string& path) = 0;
+  // Fills `buffer` from `position`; fewer bytes than asked fails with 62 "Input past end of file".
+  virtual void Read(FileNumber file, std::int64_t position, std::span<char> buffer) = 0;
+  // Writes all of `data` at `position`.
+  virtual void Write(FileNumber file, std::int64_t position, std::span<const char> data) = 0;
+  // Closes one file; closing a file that is not open does nothing.
+  virtual void Close(FileNumber file) = 0;
+  virtual void CloseAll() = 0;
+  virtual bool IsOpen(FileNumber file) const = 0;
+  virtual void Delete(const std::string& path) = 0;
+  // Whether a name exists at all (file, folder or anything else); never fails.
+  virtual bool Exists(const std::string& path) = 0;
+  // The file a name refers to, or nothing when it does not exist; never fails.
+  virtual std::optional<FileIdentity> Identity(const std::string& path) = 0;
+};
+
+}  // namespace parvex

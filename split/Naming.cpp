@@ -1,0 +1,72 @@
+#include "split/Naming.h"
+
+#include <cstddef>
+
+namespace parvex {
+
+namespace {
+
+constexpr std::size_t kMsDosMaxBaseLength = 8;
+constexpr std::int32_t kMsDosMaxPieces = 999;
+
+std::string_view Separators(PathStyle style) {
+  return style == PathStyle::Windows ? std::string_view("\\/:") : std::string_view("/");
+}
+
+std::size_t FinalComponentStart(std::string_view path, PathStyle style) {
+  const std::size_t last = path.find_last_of(Separators(style));
+  return last == std::string_view::npos ? 0 : last + 1;
+}
+
+bool HoldsDosBreaker(std::string_view name) {
+  return name.find_first_of(" &^") != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string FinalComponent(std::string_view path, PathStyle style) {
+  return std::string(path.substr(FinalComponentStart(path, style)));
+}
+
+std::string DeriveBasePath(std::string_view outputName, PathStyle style) {
+  // A point in a folder name must not cut the path short, so search the final component only.
+  const std::size_t point = outputName.find('.', FinalComponentStart(outputName, style));
+  if (point == std::string_view::npos) {
+    return std::string(outputName) + ".";
+  }
+  return std::string(outputName.substr(0, point + 1));
+}
+
+std::string PieceNumber(std::int64_t n) {
+  std::string digits = std::to_string(n);
+  if (digits.size() < 3) {
+    digits.insert(0, 3 - digits.size(), '0');
+  }
+  return digits;
+}
+
+std::string PieceName(std::string_view basePath, std::int64_t n) {
+  return std::string(basePath) + PieceNumber(n);
+}
+
+std::string ProbeName(std::string_view basePath) {
+  return std::string(basePath) + "000";
+}
+
+std::string BatchName(std::string_view basePath) {
+  return std::string(basePath) + "BAT";
+}
+
+std::string NamePattern(std::string_view basePath) {
+  return std::string(basePath) + "XXX";
+}
+
+bool MsDosFormAllowed(std::string_view basePath, std::string_view sourcePath,
+                      std::int32_t pieceCount, PathStyle style) {
+  const std::string base = FinalComponent(basePath, style);
+  const std::string source = FinalComponent(sourcePath, style);
+  return base.size() <= kMsDosMaxBaseLength && pieceCount <= kMsDosMaxPieces &&
+         !HoldsDosBreaker(base) && !HoldsDosBreaker(source);
+}
+
+}  // namespace parvex

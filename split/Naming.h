@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "split/PathStyle.h"
+
+namespace parvex {
+
+// Text after the last separator; the whole path when it holds none; empty when it ends with one.
+std::string FinalComponent(std::string_view path, PathStyle style = kHostPathStyle);
+
+// The stem every output file is named from; it always ends with a point. Only the final
+// component is searched, and its leftmost point counts (archive.tar.gz gives archive.).
+std::string DeriveBasePath(std::string_view outputName, PathStyle style = kHostPathStyle);
+
+// n with at least three digits: 001 ... 999, 1000, ...
+std::string PieceNumber(std::int64_t n);
+
+std::string PieceName(std::string_view basePath, std::int64_t n);
+std::string ProbeName(std::string_view basePath);
+std::string BatchName(std::string_view basePath);
+// Shown to the user only; never a file.
+std::string NamePattern(std::string_view basePath);
+
+// Whether the MS-DOS batch form can be offered: the final component of basePath (with its
+// point) has at most 8 characters, there are fewer than 1000 pieces (DOS reads 3-character
+// extensions), and neither final component holds a space, '&' or '^' (bare names would split).
+bool MsDosFormAllowed(std::string_view basePath, std::string_view sourcePath,
+                      std::int32_t pieceCount, PathStyle style = kHostPathStyle);
+
+}  // namespace parvex

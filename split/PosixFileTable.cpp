@@ -1,0 +1,281 @@
+#include "split/PosixFileTable.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "split/FileError.h"
+
+namespace parvex {
+
+namespace {
+
+static_assert(sizeof(off_t) == sizeof(std::int64_t), "positions need a 64-bit off_t");
+
+// An empty name, or one with a NUL that the system call would silently cut short.
+bool IsUsableName(const std::string& path) {
+  return !path.empty() && path.find('\0') == std::string::npos;
+}
+
+void RequireUsableName(const std::string& path) {
+  if (!IsUsableName(path)) {
+    throw MakeFileError(errors::kBadFileName);
+  }
+}
+
+// The folder a name lives in, as the system would look it up.
+std::string ContainingFolder(const std::string& path) {
+  std::string::size_type end = path.find_last_not_of('/');
+  if (end == std::string::npos) {
+    return "/";
+  }
+  std::string::size_type slash = path.rfind('/', end);
+  if (slash == std::string::npos) {
+    return ".";
+  }
+  std::string::size_type folderEnd = path.find_last_not_of('/', slash);
+  return folderEnd == std::string::npos ? "/" : path.substr(0, folderEnd + 1);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int NumberForErrno(int error) {
+  switch (error) {
+    case ENOENT:
+      return errors::kFileNotFound;
+    case ENOTDIR:
+      return errors::kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return errors::kPermissionDenied;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+      return errors::kDiskFull;
+    case EIO:
+      return errors::kDeviceIo;
+#ifdef ENOMEDIUM
+    case ENOMEDIUM:
+      return errors::kDiskNotReady;
+#endif
+    default:
+      return errors::kPathFileAccess;
+  }
+}
+
+// A missing name is "path not found" when it is its folder that is missing.
+FileError ErrorForName(int error, const std::string& path) {
+  if (error == ENOENT && !IsFolder(ContainingFolder(path))) {
+    return MakeFileError(errors::kPathNotFound);
+  }
+  return MakeFileError(NumberForErrno(error));
+}
+
+FileError ErrorForDescriptor(int error) {
+  return MakeFileError(NumberForErrno(error));
+}
+
+struct stat StatName(const std::string& path) {
+  RequireUsableName(path);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    throw ErrorForName(errno, path);
+  }
+  return info;
+}
+
+off_t OffsetOf(std::int64_t position) {
+  if (position < 1) {
+    throw MakeFileError(errors::kPathFileAccess);
+  }
+  return static_cast<off_t>(position - 1);
+}
+
+}  // namespace
+
+PosixFileTable::~PosixFileTable() {
+  for (int& descriptor : descriptors_) {
+    if (descriptor >= 0) {
+      ::close(std::exchange(descriptor, -1));
+    }
+  }
+}
+
+int& PosixFileTable::Slot(FileNumber file) {
+  int index = static_cast<int>(file) - 1;
+  if (index < 0 || index >= static_cast<int>(descriptors_.size())) {
+    throw MakeFileError(errors::kBadFileName);
+  }
+  return descriptors_[static_cast<std::size_t>(index)];
+}
+
+int PosixFileTable::OpenDescriptor(FileNumber file) const {
+  int index = static_cast<int>(file) - 1;
+  if (index < 0 || index >= static_cast<int>(descriptors_.size()) ||
+      descriptors_[static_cast<std::size_t>(index)] < 0) {
+    throw MakeFileError(errors::kBadFileName);
+  }
+  return descriptors_[static_cast<std::size_t>(index)];
+}
+
+std::int64_t PosixFileTable::Length(const std::string& path) {
+  struct stat info = StatName(path);
+  if (!S_ISREG(info.st_mode)) {
+    throw MakeFileError(errors::kPathFileAccess);
+  }
+  return static_cast<std::int64_t>(info.st_size);
+}
+
+std::time_t PosixFileTable::LastModified(const std::string& path) {
+  return StatName(path).st_mtime;
+}
+
+// Opens without blocking, so that a FIFO cannot hang the program waiting for its other end, and
+// only then checks that the name is a regular file.
+void PosixFileTable::Open(FileNumber file, const std::string& path, int flags) {
+  RequireUsableName(path);
+  Close(file);
+  int descriptor = -1;
+  do {
+    descriptor = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) {
+    throw ErrorForName(errno, path);
+  }
+  struct stat info {};
+  if (::fstat(descriptor, &info) != 0) {
+    int error = errno;
+    ::close(descriptor);
+    throw ErrorForDescriptor(error);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(descriptor);
+    throw MakeFileError(errors::kPathFileAccess);
+  }
+  int status = ::fcntl(descriptor, F_GETFL);
+  if (status < 0 || ::fcntl(descriptor, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    int error = errno;
+    ::close(descriptor);
+    throw ErrorForDescriptor(error);
+  }
+  Slot(file) = descriptor;
+}
+
+void PosixFileTable::OpenBinary(FileNumber file, const std::string& path) {
+  Open(file, path, O_RDWR | O_CREAT);
+}
+
+void PosixFileTable::OpenForReading(FileNumber file, const std::string& path) {
+  Open(file, path, O_RDONLY);
+}
+
+// O_TRUNC leaves FIFOs and devices alone, and those are refused after the open anyway.
+void PosixFileTable::CreateOrReplace(FileNumber file, const std::string& path) {
+  Open(file, path, O_WRONLY | O_CREAT | O_TRUNC);
+}
+
+void PosixFileTable::Read(FileNumber file, std::int64_t position, std::span<char> buffer) {
+  int descriptor = OpenDescriptor(file);
+  off_t offset = OffsetOf(position);
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    ssize_t count = ::pread(descriptor, buffer.data() + done, buffer.size() - done,
+                            offset + static_cast<off_t>(done));
+    if (count < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      throw ErrorForDescriptor(errno);
+    }
+    if (count == 0) {
+      throw MakeFileError(errors::kInputPastEnd);
+    }
+    done += static_cast<std::size_t>(count);
+  }
+}
+
+void PosixFileTable::Write(FileNumber file, std::int64_t position, std::span<const char> data) {
+  int descriptor = OpenDescriptor(file);
+  off_t offset = OffsetOf(position);
+  std::size_t done = 0;
+  while (done < data.size()) {
+    ssize_t count = ::pwrite(descriptor, data.data() + done, data.size() - done,
+                             offset + static_cast<off_t>(done));
+    if (count < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      throw ErrorForDescriptor(errno);
+    }
+    // Nothing written and no reason given: the only thing left is a full disk.
+    if (count == 0) {
+      throw MakeFileError(errors::kDiskFull);
+    }
+    done += static_cast<std::size_t>(count);
+  }
+}
+
+// Linux releases the descriptor even when close fails, so the slot is free in any case; EINTR is
+// no failure there.
+void PosixFileTable::Close(FileNumber file) {
+  int& descriptor = Slot(file);
+  if (descriptor < 0) {
+    return;
+  }
+  if (::close(std::exchange(descriptor, -1)) != 0 && errno != EINTR) {
+    throw ErrorForDescriptor(errno);
+  }
+}
+
+void PosixFileTable::CloseAll() {
+  std::optional<FileError> first;
+  for (FileNumber file : {FileNumber::One, FileNumber::Two}) {
+    try {
+      Close(file);
+    } catch (const FileError& failure) {
+      if (!first) {
+        first = failure;
+      }
+    }
+  }
+  if (first) {
+    throw *first;
+  }
+}
+
+bool PosixFileTable::IsOpen(FileNumber file) const {
+  int index = static_cast<int>(file) - 1;
+  return index >= 0 && index < static_cast<int>(descriptors_.size()) &&
+         descriptors_[static_cast<std::size_t>(index)] >= 0;
+}
+
+void PosixFileTable::Delete(const std::string& path) {
+  RequireUsableName(path);
+  if (::unlink(path.c_str()) != 0) {
+    throw ErrorForName(errno, path);
+  }
+}
+
+bool PosixFileTable::Exists(const std::string& path) {
+  struct stat info {};
+  return IsUsableName(path) && ::lstat(path.c_str(), &info) == 0;
+}
+
+std::optional<FileIdentity> PosixFileTable::Identity(const std::string& path) {
+  struct stat info {};
+  if (!IsUsableName(path) || ::stat(path.c_str(), &info) != 0) {
+    return std::nullopt;
+  }
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino)};
+}
+
+}  // namespace parvex

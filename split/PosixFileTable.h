@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "split/FileTable.h"
+
+namespace parvex {
+
+// The file table over POSIX descriptors: one descriptor per slot, positioned reads and writes.
+class PosixFileTable final : public FileTable {
+ public:
+  PosixFileTable() = default;
+  // Closes whatever is still open; errors are dropped, there is nobody left to tell.
+  ~PosixFileTable() override;
+  PosixFileTable(const PosixFileTable&) = delete;
+  PosixFileTable& operator=(const PosixFileTable&) = delete;
+
+  std::int64_t Length(const std::string& path) override;
+  std::time_t LastModified(const std::string& path) override;
+  void OpenBinary(FileNumber file, const std::string& path) override;
+  void OpenForReading(FileNumber file, const std::string& path) override;
+  void CreateOrReplace(FileNumber file, const std::string& path) override;
+  void Read(FileNumber file, std::int64_t position, std::span<char> buffer) override;
+  void Write(FileNumber file, std::int64_t position, std::span<const char> data) override;
+  void Close(FileNumber file) override;
+  void CloseAll() override;
+  bool IsOpen(FileNumber file) const override;
+  void Delete(const std::string& path) override;
+  bool Exists(const std::string& path) override;
+  std::optional<FileIdentity> Identity(const std::string& path) override;
+
+ private:
+  int& Slot(FileNumber file);
+  int OpenDescriptor(FileNumber file) const;
+  void Open(FileNumber file, const std::string& path, int flags);
+
+  std::array<int, 2> descriptors_{-1, -1};
+};
+
+}  // namespace parvex

@@ -1,0 +1,18 @@
+#include "split/Session.h"
+
+#include "split/FileError.h"
+
+namespace parvex {
+
+void CloseFilesAtEnd(Session& session) {
+  FileTable& files = session.files;
+  session.ui.atEnd([&files] {
+    try {
+      files.CloseAll();
+    } catch (const FileError&) {
+      // The program is ending; a file that will not close has nothing left to report to.
+    }
+  });
+}
+
+}  // namespace parvex

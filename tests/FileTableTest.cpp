@@ -1,0 +1,397 @@
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "split/FileError.h"
+#include "split/PosixFileTable.h"
+#include "support/FaultyFileTable.h"
+
+namespace parvex {
+namespace {
+
+using std::string_literals::operator""s;
+
+// The number of the FileError that `action` throws, or 0 when it throws none.
+template <typename Action>
+int ErrorNumberOf(Action&& action) {
+  try {
+    action();
+  } catch (const FileError& failure) {
+    return failure.number();
+  }
+  return 0;
+}
+
+std::span<const char> Bytes(const std::string& text) {
+  return {text.data(), text.size()};
+}
+
+class FileTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "parvex-files-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    MakeFile("file", "0123456789");
+    std::filesystem::create_directory(PathOf("folder"));
+    ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
+  }
+  void TearDown() override {
+    files_.CloseAll();
+    std::filesystem::remove_all(dir_);
+  }
+
+  std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
+  void MakeFile(const std::string& name, const std::string& contents) const {
+    std::ofstream(PathOf(name), std::ios::binary) << contents;
+  }
+  std::string Contents(const std::string& name) const {
+    std::ifstream in(PathOf(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::string ReadText(FileNumber file, std::int64_t position, std::size_t size) {
+    std::string text(size, '.');
+    files_.Read(file, position, {text.data(), text.size()});
+    return text;
+  }
+
+  std::string dir_;
+  PosixFileTable files_;
+};
+
+void Invoke(FileTable& files, FileOp op, const std::string& path) {
+  switch (op) {
+    case FileOp::Length:
+      files.Length(path);
+      break;
+    case FileOp::LastModified:
+      files.LastModified(path);
+      break;
+    case FileOp::OpenBinary:
+      files.OpenBinary(FileNumber::One, path);
+      break;
+    case FileOp::OpenForReading:
+      files.OpenForReading(FileNumber::One, path);
+      break;
+    case FileOp::CreateOrReplace:
+      files.CreateOrReplace(FileNumber::Two, path);
+      break;
+    case FileOp::Delete:
+      files.Delete(path);
+      break;
+    default:
+      FAIL() << "not a named operation";
+  }
+}
+
+const char* NameOf(FileOp op) {
+  switch (op) {
+    case FileOp::Length:
+      return "Length";
+    case FileOp::LastModified:
+      return "LastModified";
+    case FileOp::OpenBinary:
+      return "OpenBinary";
+    case FileOp::OpenForReading:
+      return "OpenForReading";
+    case FileOp::CreateOrReplace:
+      return "CreateOrReplace";
+    case FileOp::Delete:
+      return "Delete";
+    default:
+      return "?";
+  }
+}
+
+TEST_F(FileTableTest, FailingNamesCarryTheirErrorNumbers) {
+  using enum FileOp;
+  const std::vector<FileOp> every = {Length,         LastModified,    OpenBinary,
+                                     OpenForReading, CreateOrReplace, Delete};
+  const std::vector<FileOp> needsRegular = {Length, OpenBinary, OpenForReading, CreateOrReplace};
+  ASSERT_EQ(::symlink("gone", PathOf("dangling").c_str()), 0);
+  struct Case {
+    const char* label;
+    std::string path;
+    int number;
+    std::vector<FileOp> ops;
+  };
+  const Case cases[] = {
+      {"missing file",
+       PathOf("missing"),
+       errors::kFileNotFound,
+       {Length, LastModified, OpenForReading, Delete}},
+      {"dangling link", PathOf("dangling"), errors::kFileNotFound, {Length, OpenForReading}},
+      {"missing file in the working folder",
+       "parvex-no-such-file",
+       errors::kFileNotFound,
+       {Length, Delete}},
+      {"missing folder", PathOf("nowhere/x"), errors::kPathNotFound, every},
+      {"missing folders", PathOf("no/where/x"), errors::kPathNotFound, every},
+      {"missing folder in the working folder", "parvex-no-such-folder/x", errors::kPathNotFound,
+       every},
+      {"file as folder", PathOf("file/x"), errors::kPathNotFound, every},
+      {"folder",
+       PathOf("folder"),
+       errors::kPathFileAccess,
+       {Length, OpenBinary, OpenForReading, CreateOrReplace, Delete}},
+      {"FIFO", PathOf("fifo"), errors::kPathFileAccess, needsRegular},
+      {"device", "/dev/null", errors::kPathFileAccess, needsRegular},
+      {"empty name", "", errors::kBadFileName, every},
+      {"NUL in name", PathOf("file\0x"s), errors::kBadFileName, every},
+  };
+  for (const Case& c : cases) {
+    for (FileOp op : c.ops) {
+      SCOPED_TRACE(std::string(c.label) + ", " + NameOf(op));
+      EXPECT_EQ(ErrorNumberOf([&] { Invoke(files_, op, c.path); }), c.number);
+      EXPECT_FALSE(files_.IsOpen(FileNumber::One));
+      EXPECT_FALSE(files_.IsOpen(FileNumber::Two));
+    }
+  }
+  // Nothing that was refused was changed or created.
+  EXPECT_EQ(Contents("file"), "0123456789");
+  EXPECT_TRUE(std::filesystem::is_directory(PathOf("folder")));
+  EXPECT_TRUE(std::filesystem::is_fifo(PathOf("fifo")));
+  EXPECT_FALSE(files_.Exists(PathOf("missing")));
+  EXPECT_FALSE(files_.Exists(PathOf("gone")));
+}
+
+TEST_F(FileTableTest, CreateOrReplaceRefusesFifoThatHasAReader) {
+  int reader = ::open(PathOf("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(ErrorNumberOf([&] { files_.CreateOrReplace(FileNumber::Two, PathOf("fifo")); }),
+            errors::kPathFileAccess);
+  EXPECT_EQ(ErrorNumberOf([&] { files_.OpenBinary(FileNumber::Two, PathOf("fifo")); }),
+            errors::kPathFileAccess);
+  EXPECT_FALSE(files_.IsOpen(FileNumber::Two));
+  ::close(reader);
+}
+
+TEST_F(FileTableTest, OpenBinaryKeepsContentsAndCreatesMissingFile) {
+  files_.OpenBinary(FileNumber::One, PathOf("file"));
+  EXPECT_TRUE(files_.IsOpen(FileNumber::One));
+  EXPECT_EQ(ReadText(FileNumber::One, 1, 10), "0123456789");
+  files_.OpenBinary(FileNumber::Two, PathOf("new"));
+  EXPECT_TRUE(files_.IsOpen(FileNumber::Two));
+  EXPECT_EQ(files_.Length(PathOf("new")), 0);
+  EXPECT_EQ(files_.Length(PathOf("file")), 10);
+}
+
+TEST_F(FileTableTest, CreateOrReplaceEmptiesALongerFile) {
+  files_.CreateOrReplace(FileNumber::Two, PathOf("file"));
+  EXPECT_EQ(files_.Length(PathOf("file")), 0);
+  files_.Write(FileNumber::Two, 1, Bytes("ab"));
+  files_.Close(FileNumber::Two);
+  EXPECT_EQ(Contents("file"), "ab");
+  files_.CreateOrReplace(FileNumber::Two, PathOf("created"));
+  EXPECT_TRUE(files_.Exists(PathOf("created")));
+}
+
+TEST_F(FileTableTest, ReadCountsPositionsFromOneAndFailsPastTheEnd) {
+  files_.OpenForReading(FileNumber::One, PathOf("file"));
+  EXPECT_EQ(ReadText(FileNumber::One, 1, 3), "012");
+  EXPECT_EQ(ReadText(FileNumber::One, 4, 4), "3456");
+  EXPECT_EQ(ReadText(FileNumber::One, 10, 1), "9");
+  EXPECT_EQ(ErrorNumberOf([&] { ReadText(FileNumber::One, 8, 4); }), errors::kInputPastEnd);
+  EXPECT_EQ(ErrorNumberOf([&] { ReadText(FileNumber::One, 11, 1); }), errors::kInputPastEnd);
+  EXPECT_EQ(ErrorNumberOf([&] { ReadText(FileNumber::One, 0, 1); }), errors::kPathFileAccess);
+  // A read-only slot takes no writes.
+  EXPECT_NE(ErrorNumberOf([&] { files_.Write(FileNumber::One, 1, Bytes("x")); }), 0);
+  EXPECT_EQ(Contents("file"), "0123456789");
+}
+
+TEST_F(FileTableTest, WritesLandAtTheirPositions) {
+  files_.OpenBinary(FileNumber::One, PathOf("file"));
+  files_.Write(FileNumber::One, 5, Bytes("XY"));
+  files_.Write(FileNumber::One, 13, Bytes("Z"));
+  EXPECT_EQ(ReadText(FileNumber::One, 4, 4), "3XY6");
+  files_.Close(FileNumber::One);
+  EXPECT_EQ(Contents("file"), "0123XY6789\0\0Z"s);
+}
+
+TEST_F(FileTableTest, SlotsThatAreNotOpen) {
+  EXPECT_EQ(ErrorNumberOf([&] { ReadText(FileNumber::One, 1, 1); }), errors::kBadFileName);
+  EXPECT_EQ(ErrorNumberOf([&] { files_.Write(FileNumber::Two, 1, Bytes("x")); }),
+            errors::kBadFileName);
+  EXPECT_EQ(ErrorNumberOf([&] { files_.Close(FileNumber::One); }), 0);
+  EXPECT_EQ(ErrorNumberOf([&] { files_.CloseAll(); }), 0);
+  files_.OpenForReading(FileNumber::One, PathOf("file"));
+  files_.OpenBinary(FileNumber::Two, PathOf("other"));
+  files_.CloseAll();
+  EXPECT_FALSE(files_.IsOpen(FileNumber::One));
+  EXPECT_FALSE(files_.IsOpen(FileNumber::Two));
+  EXPECT_EQ(ErrorNumberOf([&] { ReadText(FileNumber::One, 1, 1); }), errors::kBadFileName);
+}
+
+TEST_F(FileTableTest, ReopeningASlotSwitchesToTheNewFile) {
+  MakeFile("other", "abc");
+  files_.OpenForReading(FileNumber::One, PathOf("file"));
+  files_.OpenForReading(FileNumber::One, PathOf("other"));
+  EXPECT_EQ(ReadText(FileNumber::One, 1, 3), "abc");
+  // A refused open leaves the slot closed rather than on the old file.
+  EXPECT_NE(ErrorNumberOf([&] { files_.OpenForReading(FileNumber::One, PathOf("folder")); }), 0);
+  EXPECT_FALSE(files_.IsOpen(FileNumber::One));
+}
+
+TEST_F(FileTableTest, LengthAndTimeOfAFile) {
+  ASSERT_EQ(::truncate(PathOf("file").c_str(), 3'221'225'472), 0);
+  EXPECT_EQ(files_.Length(PathOf("file")), 3'221'225'472);
+  const timespec times[2] = {{1'000'000'000, 0}, {868'000'000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, PathOf("file").c_str(), times, 0), 0);
+  EXPECT_EQ(files_.LastModified(PathOf("file")), 868'000'000);
+}
+
+// A file-size limit makes the kernel write part of the data and then refuse the rest.
+TEST_F(FileTableTest, WritePastTheSizeLimitIsDiskFull) {
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 100;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  files_.CreateOrReplace(FileNumber::Two, PathOf("piece"));
+  std::string data(250, 'p');
+  int number = ErrorNumberOf([&] { files_.Write(FileNumber::Two, 1, Bytes(data)); });
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedSignal);
+  EXPECT_EQ(number, errors::kDiskFull);
+  EXPECT_EQ(files_.Length(PathOf("piece")), 100);
+}
+
+TEST_F(FileTableTest, IdentityFollowsLinksAndExistsSeesEveryName) {
+  MakeFile("other", "0123456789");
+  ASSERT_EQ(::link(PathOf("file").c_str(), PathOf("hard").c_str()), 0);
+  ASSERT_EQ(::symlink(PathOf("file").c_str(), PathOf("soft").c_str()), 0);
+  ASSERT_EQ(::symlink("gone", PathOf("dangling").c_str()), 0);
+  auto identity = files_.Identity(PathOf("file"));
+  ASSERT_TRUE(identity.has_value());
+  EXPECT_EQ(files_.Identity(PathOf("hard")), identity);
+  EXPECT_EQ(files_.Identity(PathOf("soft")), identity);
+  EXPECT_NE(files_.Identity(PathOf("other")), identity);
+  EXPECT_FALSE(files_.Identity(PathOf("dangling")).has_value());
+  EXPECT_FALSE(files_.Identity("").has_value());
+  EXPECT_TRUE(files_.Exists(PathOf("dangling")));
+  EXPECT_TRUE(files_.Exists(PathOf("folder")));
+  EXPECT_FALSE(files_.Exists(PathOf("missing")));
+  EXPECT_FALSE(files_.Exists(""));
+  EXPECT_FALSE(files_.Exists(PathOf("file\0x"s)));
+}
+
+TEST_F(FileTableTest, DeleteRemovesTheName) {
+  files_.Delete(PathOf("file"));
+  EXPECT_FALSE(files_.Exists(PathOf("file")));
+  EXPECT_EQ(ErrorNumberOf([&] { files_.Delete(PathOf("file")); }), errors::kFileNotFound);
+}
+
+TEST(FileErrorTest, DescriptionsAndMessage) {
+  struct Case {
+    int number;
+    const char* description;
+  };
+  const Case cases[] = {
+      {6, "Overflow"},
+      {52, "Bad file name or number"},
+      {53, "File not found"},
+      {57, "Device I/O error"},
+      {58, "File already exists"},
+      {61, "Disk full"},
+      {62, "Input past end of file"},
+      {64, "Bad file name"},
+      {70, "Permission denied"},
+      {71, "Disk not ready"},
+      {75, "Path/File access error"},
+      {76, "Path not found"},
+      {54, "Application-defined or object-defined error"},
+  };
+  for (const Case& c : cases) {
+    FileError failure = MakeFileError(c.number);
+    EXPECT_EQ(failure.number(), c.number);
+    EXPECT_EQ(failure.description(), c.description);
+  }
+  EXPECT_EQ(FailureMessage(MakeFileError(76), "Check the name."),
+            "Error 76: Path not found\rCheck the name.");
+}
+
+class FaultyFileTableTest : public FileTableTest {
+ protected:
+  FaultyFileTable faulty_{files_};
+};
+
+TEST_F(FaultyFileTableTest, FailsTheNthCallBeforeItReachesTheDisk) {
+  faulty_.CreateOrReplace(FileNumber::Two, PathOf("piece"));
+  faulty_.FailOn(FileOp::Write, 2, errors::kDiskFull);
+  faulty_.Write(FileNumber::Two, 1, Bytes("ab"));
+  EXPECT_EQ(ErrorNumberOf([&] { faulty_.Write(FileNumber::Two, 3, Bytes("cd")); }),
+            errors::kDiskFull);
+  EXPECT_EQ(files_.Length(PathOf("piece")), 2);
+  faulty_.Write(FileNumber::Two, 3, Bytes("CD"));
+  faulty_.Close(FileNumber::Two);
+  EXPECT_EQ(Contents("piece"), "abCD");
+  EXPECT_EQ(faulty_.Calls(FileOp::Write), 3);
+  EXPECT_EQ(faulty_.Calls(FileOp::Read), 0);
+}
+
+TEST_F(FaultyFileTableTest, FailsRepeatedlyWithTimes) {
+  faulty_.FailOn(FileOp::CreateOrReplace, 1, errors::kPermissionDenied, 2);
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    EXPECT_EQ(ErrorNumberOf([&] { faulty_.CreateOrReplace(FileNumber::Two, PathOf("piece")); }),
+              errors::kPermissionDenied);
+    EXPECT_FALSE(files_.Exists(PathOf("piece")));
+  }
+  faulty_.CreateOrReplace(FileNumber::Two, PathOf("piece"));
+  EXPECT_TRUE(files_.Exists(PathOf("piece")));
+}
+
+TEST_F(FaultyFileTableTest, ShortReadFillsPartOfTheBufferThenFails) {
+  faulty_.ShortReadOn(2);
+  faulty_.OpenForReading(FileNumber::One, PathOf("file"));
+  std::string buffer(4, '.');
+  faulty_.Read(FileNumber::One, 1, {buffer.data(), buffer.size()});
+  EXPECT_EQ(buffer, "0123");
+  buffer.assign(4, '.');
+  EXPECT_EQ(ErrorNumberOf([&] {
+              faulty_.Read(FileNumber::One, 5, {buffer.data(), buffer.size()});
+            }),
+            errors::kInputPastEnd);
+  EXPECT_EQ(buffer, "45..");
+}
+
+TEST_F(FaultyFileTableTest, LogsEveryCallAndMarksFailures) {
+  faulty_.FailOn(FileOp::Write, 1, errors::kDiskFull);
+  faulty_.Length(PathOf("file"));
+  faulty_.OpenForReading(FileNumber::One, PathOf("file"));
+  faulty_.CreateOrReplace(FileNumber::Two, PathOf("piece"));
+  std::string buffer(5, '.');
+  faulty_.Read(FileNumber::One, 1, {buffer.data(), buffer.size()});
+  EXPECT_NE(ErrorNumberOf([&] { faulty_.Write(FileNumber::Two, 1, Bytes(buffer)); }), 0);
+  faulty_.Write(FileNumber::Two, 1, Bytes(buffer));
+  faulty_.Close(FileNumber::Two);
+  EXPECT_NE(ErrorNumberOf([&] { faulty_.Delete(PathOf("missing")); }), 0);
+  faulty_.CloseAll();
+  const std::vector<std::string> expected = {
+      "Length " + PathOf("file"),
+      "OpenForReading 1 " + PathOf("file"),
+      "CreateOrReplace 2 " + PathOf("piece"),
+      "Read 1 @1 5",
+      "Write 2 @1 5 !61",
+      "Write 2 @1 5",
+      "Close 2",
+      "Delete " + PathOf("missing") + " !53",
+      "CloseAll",
+  };
+  EXPECT_EQ(faulty_.Log(), expected);
+  EXPECT_EQ(Contents("piece"), "01234");
+}
+
+}  // namespace
+}  // namespace parvex

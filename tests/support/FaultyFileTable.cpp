@@ -1,0 +1,117 @@
+#include "support/FaultyFileTable.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "split/FileError.h"
+
+namespace parvex {
+
+namespace {
+
+std::size_t IndexOf(FileOp op) {
+  return static_cast<std::size_t>(op);
+}
+
+std::string SlotText(FileNumber file) {
+  return std::to_string(static_cast<int>(file));
+}
+
+std::string TransferText(const char* name, FileNumber file, std::int64_t position,
+                         std::size_t size) {
+  return std::string(name) + " " + SlotText(file) + " @" + std::to_string(position) + " " +
+         std::to_string(size);
+}
+
+}  // namespace
+
+void FaultyFileTable::FailOn(FileOp op, int occurrence, int errorNumber, int times) {
+  if (occurrence < 1 || times < 1) {
+    throw std::invalid_argument("occurrence and times count from 1");
+  }
+  faults_.push_back(Fault{op, occurrence, occurrence + times - 1, errorNumber});
+}
+
+void FaultyFileTable::ShortReadOn(int occurrence) {
+  if (occurrence < 1) {
+    throw std::invalid_argument("occurrence counts from 1");
+  }
+  shortReads_.push_back(occurrence);
+}
+
+int FaultyFileTable::Calls(FileOp op) const {
+  return calls_[IndexOf(op)];
+}
+
+template <typename Forward>
+decltype(auto) FaultyFileTable::Run(FileOp op, std::string entry, Forward&& forward) {
+  int occurrence = ++calls_[IndexOf(op)];
+  log_.push_back(std::move(entry));
+  std::size_t at = log_.size() - 1;
+  try {
+    auto fault = std::find_if(faults_.begin(), faults_.end(), [&](const Fault& f) {
+      return f.op == op && occurrence >= f.first && occurrence <= f.last;
+    });
+    if (fault != faults_.end()) {
+      throw MakeFileError(fault->number);
+    }
+    return std::forward<Forward>(forward)(occurrence);
+  } catch (const FileError& failure) {
+    log_[at] += " !" + std::to_string(failure.number());
+    throw;
+  }
+}
+
+std::int64_t FaultyFileTable::Length(const std::string& path) {
+  return Run(FileOp::Length, "Length " + path, [&](int) { return inner_.Length(path); });
+}
+
+std::time_t FaultyFileTable::LastModified(const std::string& path) {
+  return Run(FileOp::LastModified, "LastModified " + path,
+             [&](int) { return inner_.LastModified(path); });
+}
+
+void FaultyFileTable::OpenBinary(FileNumber file, const std::string& path) {
+  Run(FileOp::OpenBinary, "OpenBinary " + SlotText(file) + " " + path,
+      [&](int) { inner_.OpenBinary(file, path); });
+}
+
+void FaultyFileTable::OpenForReading(FileNumber file, const std::string& path) {
+  Run(FileOp::OpenForReading, "OpenForReading " + SlotText(file) + " " + path,
+      [&](int) { inner_.OpenForReading(file, path); });
+}
+
+void FaultyFileTable::CreateOrReplace(FileNumber file, const std::string& path) {
+  Run(FileOp::CreateOrReplace, "CreateOrReplace " + SlotText(file) + " " + path,
+      [&](int) { inner_.CreateOrReplace(file, path); });
+}
+
+void FaultyFileTable::Read(FileNumber file, std::int64_t position, std::span<char> buffer) {
+  Run(FileOp::Read, TransferText("Read", file, position, buffer.size()), [&](int occurrence) {
+    if (std::find(shortReads_.begin(), shortReads_.end(), occurrence) != shortReads_.end()) {
+      inner_.Read(file, position, buffer.first(buffer.size() / 2));
+      throw MakeFileError(errors::kInputPastEnd);
+    }
+    inner_.Read(file, position, buffer);
+  });
+}
+
+void FaultyFileTable::Write(FileNumber file, std::int64_t position, std::span<const char> data) {
+  Run(FileOp::Write, TransferText("Write", file, position, data.size()),
+      [&](int) { inner_.Write(file, position, data); });
+}
+
+void FaultyFileTable::Close(FileNumber file) {
+  Run(FileOp::Close, "Close " + SlotText(file), [&](int) { inner_.Close(file); });
+}
+
+void FaultyFileTable::CloseAll() {
+  Run(FileOp::CloseAll, "CloseAll", [&](int) { inner_.CloseAll(); });
+}
+
+void FaultyFileTable::Delete(const std::string& path) {
+  Run(FileOp::Delete, "Delete " + path, [&](int) { inner_.Delete(path); });
+}
+
+}  // namespace parvex

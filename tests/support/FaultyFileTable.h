@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "split/FileTable.h"
+
+namespace parvex {
+
+// The operations of a file table that can be made to fail.
+enum class FileOp {
+  Length,
+  LastModified,
+  OpenBinary,
+  OpenForReading,
+  CreateOrReplace,
+  Read,
+  Write,
+  Close,
+  CloseAll,
+  Delete
+};
+
+// A file table that forwards to a real one and fails where a test tells it to. An injected failure
+// is thrown before the call is forwarded, so nothing happens on disk; a short read is the one
+// exception, as it stands for a file that shrank under the reader.
+class FaultyFileTable final : public FileTable {
+ public:
+  explicit FaultyFileTable(FileTable& inner) : inner_(inner) {}
+
+  // The `occurrence`-th call of `op` (counted from 1) and the `times - 1` calls after it throw
+  // `errorNumber`.
+  void FailOn(FileOp op, int occurrence, int errorNumber, int times = 1);
+  // The `occurrence`-th Read fills the first half of its buffer for real, then throws 62.
+  void ShortReadOn(int occurrence);
+  // Calls of `op` so far, failed ones included.
+  int Calls(FileOp op) const;
+  // Every call of the operations above in order, as "CreateOrReplace 2 /path", "Write 2 @1 32767",
+  // "Close 2", "CloseAll"; a call that threw ends in " !" and its error number, as "Write 2 @1 5
+  // !61".
+  std::vector<std::string> Log() const { return log_; }
+
+  std::int64_t Length(const std::string& path) override;
+  std::time_t LastModified(const std::string& path) override;
+  void OpenBinary(FileNumber file, const std::string& path) override;
+  void OpenForReading(FileNumber file, const std::string& path) override;
+  void CreateOrReplace(FileNumber file, const std::string& path) override;
+  void Read(FileNumber file, std::int64_t position, std::span<char> buffer) override;
+  void Write(FileNumber file, std::int64_t position, std::span<const char> data) override;
+  void Close(FileNumber file) override;
+  void CloseAll() override;
+  bool IsOpen(FileNumber file) const override { return inner_.IsOpen(file); }
+  void Delete(const std::string& path) override;
+  bool Exists(const std::string& path) override { return inner_.Exists(path); }
+  std::optional<FileIdentity> Identity(const std::string& path) override {
+    return inner_.Identity(path);
+  }
+
+ private:
+  struct Fault {
+    FileOp op;
+    int first;
+    int last;
+    int number;
+  };
+
+  template <typename Forward>
+  decltype(auto) Run(FileOp op, std::string entry, Forward&& forward);
+
+  FileTable& inner_;
+  std::array<int, static_cast<std::size_t>(FileOp::Delete) + 1> calls_{};
+  std::vector<Fault> faults_;
+  std::vector<int> shortReads_;
+  std::vector<std::string> log_;
+};
+
+}  // namespace parvex
