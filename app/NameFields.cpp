@@ -1,0 +1,58 @@
+// The two name fields and their Browse buttons.
+#include "app/frmMain.h"
+
+namespace parvex {
+
+namespace {
+
+constexpr int kDialogBufferLength = 255;
+constexpr std::uint32_t kOpenFlags =
+    ofn::kHideReadOnly | ofn::kPathMustExist | ofn::kFileMustExist | ofn::kShareAware;
+constexpr std::uint32_t kSaveFlags = ofn::kHideReadOnly | ofn::kNoReadOnlyReturn;
+
+FileDialogRequest BrowseRequest(const Form& owner, std::string title, std::uint32_t flags) {
+  FileDialogRequest request;
+  request.owner = &owner;
+  request.filters = {{"All Files (*.*)", "*.*"}};
+  // The name box starts empty rather than holding a buffer of blanks.
+  request.maxFile = kDialogBufferLength;
+  request.initialDir = "c:\\";
+  request.title = std::move(title);
+  request.flags = flags;
+  return request;
+}
+
+std::string WithoutLeadingSpaces(const std::string& path) {
+  const auto first = path.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : path.substr(first);
+}
+
+}  // namespace
+
+void frmMain::txtFTSName_Change() {
+  cmdNext.setEnabled(true);
+  if (txtFTSName.text().empty())
+    cmdNext.setEnabled(false);
+  session_.job.SourcePath = txtFTSName.text();
+}
+
+void frmMain::txtFTSScript_Change() {
+  cmdNext.setEnabled(true);
+  if (txtFTSScript.text().empty())
+    cmdNext.setEnabled(false);
+  session_.job.OutputName = txtFTSScript.text();
+}
+
+void frmMain::cmdFTSBrowse_Click() {
+  const auto chosen = session_.ui.openFileDialog(BrowseRequest(*this, "Open", kOpenFlags));
+  if (chosen)
+    txtFTSName.setText(WithoutLeadingSpaces(*chosen));
+}
+
+void frmMain::cmdFTSScriptbrowse_Click() {
+  const auto chosen = session_.ui.saveFileDialog(BrowseRequest(*this, "Save", kSaveFlags));
+  if (chosen)
+    txtFTSScript.setText(WithoutLeadingSpaces(*chosen));
+}
+
+}  // namespace parvex

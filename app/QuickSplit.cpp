@@ -1,0 +1,85 @@
+#include "app/QuickSplit.h"
+
+#include <cstdint>
+#include <string>
+
+#include "app/CenterForm.h"
+#include "app/frmDnDST.h"
+#include "app/frmMain.h"
+#include "split/FileError.h"
+#include "split/FileLength.h"
+
+namespace parvex {
+
+namespace {
+
+constexpr std::int32_t kDiskSize = 1457664;
+
+void PageSteps(frmMain& main, int count) {
+  for (int i = 0; i < count; ++i)
+    main.cmdNext_Click();
+}
+
+void SplitToDiskSize(frmMain& main, const std::string& path) {
+  Toolkit& ui = main.session().ui;
+  if (FileLength32(main.session().files, path) <= kDiskSize) {
+    ui.messageBox("This file already fits on a 3\u00bd disk.", msgbox::kInformation);
+    ui.endProgram();
+  }
+  main.txtFTSName.setText(path);
+  PageSteps(main, 3);
+  main.show();
+  PageSteps(main, 3);
+  ui.endProgram();
+}
+
+void SplitToDisks(frmMain& main, const frmDnDST& dialog, const std::string& path) {
+  main.txtFTSName.setText(path);
+  PageSteps(main, 1);
+  main.show();
+  main.optDirect.select();
+  main.optDirect_Click();
+  main.drvDirect.setDrive(dialog.drvDnDST.drive());
+  PageSteps(main, 4);
+}
+
+void GoOnInWizard(frmMain& main, const std::string& path) {
+  main.txtFTSName.setText(path);
+  PageSteps(main, 2);
+  main.show();
+}
+
+}  // namespace
+
+void RunQuickSplit(frmMain& main) {
+  Session& session = main.session();
+  Toolkit& ui = session.ui;
+  frmDnDST dialog(session);
+  try {
+    dialog.load();
+    CenterForm(dialog, &main);
+    dialog.showModal();
+    const std::string path = ui.commandLine();
+    switch (session.job.SplitMode) {
+      case kSplitModeDisk:
+        SplitToDiskSize(main, path);
+        break;
+      case kSplitModeDirect:
+        SplitToDisks(main, dialog, path);
+        break;
+      case kSplitModeCustom:
+        GoOnInWizard(main, path);
+        break;
+      default:
+        break;
+    }
+  } catch (const FileError& failure) {
+    const char* explanation = failure.number() == errors::kPathNotFound
+                                  ? "This could be caused by dropping multiple files."
+                                  : "Sorry, this file cannot be split.";
+    ui.messageBox(FailureMessage(failure, explanation), msgbox::kExclamation);
+    ui.endProgram();
+  }
+}
+
+}  // namespace parvex

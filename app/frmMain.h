@@ -1,0 +1,160 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "platform/CheckBox.h"
+#include "platform/CommandButton.h"
+#include "platform/DriveList.h"
+#include "platform/Form.h"
+#include "platform/Label.h"
+#include "platform/Line.h"
+#include "platform/OptionButton.h"
+#include "platform/PictureBox.h"
+#include "platform/ProgressBar.h"
+#include "platform/TextBox.h"
+#include "split/FileError.h"
+#include "split/FirstDiskCheck.h"
+#include "split/Session.h"
+#include "split/SplitFile.h"
+
+namespace parvex {
+
+class frmWelcome;
+
+// The wizard's main window: a logo, seven stacked pages and four buttons. Its loading is the
+// program's start-up.
+class frmMain : public Form, public FirstDiskWindow {
+ public:
+  explicit frmMain(Session& session);
+  ~frmMain() override;
+
+  // One step forward / back through the pages, with the entry or return actions of the page.
+  void cmdNext_Click() override;
+  void cmdBack_Click() override;
+  // The direct-to-disk display of the piece-size page.
+  void optDirect_Click() override;
+
+  Session& session() { return session_; }
+  SplitJob& job() { return session_.job; }
+  Label& lblDisplay(int index) { return *lblDisplay_.at(index); }
+  Line& fraLines(int index) { return *fraLines_.at(index); }
+  // The page panel of a page number, 0 to 6.
+  PictureBox& page(int index);
+  SplitWindow splitWindow();
+
+  // FirstDiskWindow
+  TextBox& OutputNameBox() override { return txtFTSScript; }
+  TextBox& PieceSizeBox() override { return txtExact; }
+  DriveList& DirectDrive() override { return drvDirect; }
+
+  // Direct-to-disk mode: the option is selected or the quick split chose disks.
+  bool DirectToDisk() const;
+  // Shows the about box modally.
+  void ShowAbout();
+
+  // Window
+  PictureBox picLogo;
+  CommandButton cmdAbout;
+  CommandButton cmdBack;
+  CommandButton cmdNext;
+  CommandButton cmdCancel;
+
+  // Page 0
+  PictureBox picWelcome;
+  Label lblWelcome;
+  // Page 1
+  PictureBox picFTSName;
+  TextBox txtFTSName;
+  CommandButton cmdFTSBrowse;
+  // Page 2
+  PictureBox picFTSOptions;
+  TextBox lblFilename;
+  Label lblFilesize;
+  OptionButton optDisk;
+  OptionButton optExact;
+  TextBox txtExact;
+  Label lblExactbytes;
+  OptionButton optDirect;
+  DriveList drvDirect;
+  Label lblNumber;
+  Label lblNumb_1;
+  Label lblAllsize;
+  Label lblLastsize;
+  // Page 3
+  PictureBox picFTSScript;
+  TextBox txtFTSScript;
+  CommandButton cmdFTSScriptbrowse;
+  // Page 4
+  PictureBox picRecombining;
+  Label Label1;
+  Label Label3;
+  OptionButton optWin95;
+  OptionButton optDOS;
+  Label Label4;
+  OptionButton Option3;
+  OptionButton Option4;
+  OptionButton Option5;
+  Label Label5;
+  Label Label2;
+  // Page 5
+  PictureBox picFinish;
+  TextBox lblFinishFTS;
+  Label lblFinishNumbFiles;
+  Label lblFinishNum_1;
+  Label lblFinishAllsize;
+  Label lblFinishLastSize;
+  TextBox lblFinishName;
+  // Page 6
+  PictureBox picDONE;
+  Label lblDone;
+  Label lblStatus;
+  ProgressBar prgCurrent;
+  ProgressBar prgOverall;
+
+ private:
+  void Form_Load();
+  void Layout();
+  void AttachHandlers();
+  Label& AddLabel(Container& parent, int index, Bounds bounds, std::string caption);
+  void AddLine(Container& parent, int index, Bounds bounds);
+
+  // Page entry actions of the Next step and their error ending.
+  void EnterPage(int page);
+  void EnterPage2();
+  void EnterPage3();
+  void EnterPage4();
+  void EnterPage5();
+  void EnterPage6();
+  void Restart();
+  void ReportPageFailure(const FileError& failure);
+  void ReturnToPage(int page);
+
+  // Piece-size page.
+  void optDisk_Click();
+  void optExact_Click();
+  void drvDirect_Change();
+  void txtExact_Change();
+  void txtExact_Click();
+  void txtExact_KeyPress(int& keyAscii);
+  void lblExactbytes_Click();
+  void RefreshPlan();
+  void FillFinishSummary();
+
+  // Name fields and Browse buttons.
+  void txtFTSName_Change();
+  void txtFTSScript_Change();
+  void cmdFTSBrowse_Click();
+  void cmdFTSScriptbrowse_Click();
+
+  // Next pressed by a person: also reports a failure of a step that no page guards.
+  void NextButton_Click();
+  void cmdCancel_Click();
+  void cmdAbout_Click();
+
+  Session& session_;
+  std::map<int, std::unique_ptr<Label>> lblDisplay_;
+  std::map<int, std::unique_ptr<Line>> fraLines_;
+};
+
+}  // namespace parvex

@@ -1,0 +1,57 @@
+#include "split/DiskFigures.h"
+
+#include <limits>
+
+namespace parvex {
+
+namespace {
+
+constexpr auto kMaxBytes = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+
+std::int64_t SaturatingProduct(std::uint64_t a, std::uint64_t b, std::uint64_t c) {
+  if (a == 0 || b == 0 || c == 0)
+    return 0;
+  if (a > kMaxBytes / b)
+    return static_cast<std::int64_t>(kMaxBytes);
+  const std::uint64_t ab = a * b;
+  if (ab > kMaxBytes / c)
+    return static_cast<std::int64_t>(kMaxBytes);
+  return static_cast<std::int64_t>(ab * c);
+}
+
+}  // namespace
+
+DiskBytes MeasureDisk(const DiskFreeSpace& figures) {
+  DiskBytes bytes;
+  bytes.free =
+      SaturatingProduct(figures.sectorsPerCluster, figures.bytesPerSector, figures.freeClusters);
+  bytes.total =
+      SaturatingProduct(figures.sectorsPerCluster, figures.bytesPerSector, figures.totalClusters);
+  // Both lie in 0..max, so the difference cannot overflow.
+  bytes.used = bytes.total - bytes.free;
+  return bytes;
+}
+
+DiskBytes MeasureDrive(Toolkit& ui, const std::string& drive) {
+  DiskFreeSpace figures;
+  if (!ui.diskFreeSpace(DriveRoot(drive), figures))
+    return {};
+  return MeasureDisk(figures);
+}
+
+std::string DriveRoot(const std::string& drive) {
+  return drive;
+}
+
+std::string OnDrive(const std::string& drive, const std::string& name) {
+  const auto driveEnd = drive.find_last_not_of('/');
+  const auto nameStart = name.find_first_not_of('/');
+  std::string joined =
+      driveEnd == std::string::npos ? std::string() : drive.substr(0, driveEnd + 1);
+  joined += '/';
+  if (nameStart != std::string::npos)
+    joined += name.substr(nameStart);
+  return joined;
+}
+
+}  // namespace parvex

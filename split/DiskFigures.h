@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Toolkit.h"
+
+namespace parvex {
+
+// What a free-space query says about a disk, in bytes. Sizes beyond the 64-bit range stand at
+// its maximum rather than wrapping.
+struct DiskBytes {
+  std::int64_t free = 0;
+  std::int64_t total = 0;
+  std::int64_t used = 0;
+};
+
+DiskBytes MeasureDisk(const DiskFreeSpace& figures);
+
+// Queries the root of a drive; a failed query counts as an empty, unreadable disk (all 0).
+DiskBytes MeasureDrive(Toolkit& ui, const std::string& drive);
+
+// The name the free-space query takes for a drive. A drive is its mount point, which is its
+// own root.
+std::string DriveRoot(const std::string& drive);
+
+// A file name on a drive, joined with exactly one '/'.
+std::string OnDrive(const std::string& drive, const std::string& name);
+
+}  // namespace parvex

@@ -1,0 +1,16 @@
+#include "split/FileLength.h"
+
+#include <utility>
+
+#include "split/FileError.h"
+
+namespace parvex {
+
+std::int32_t FileLength32(FileTable& files, const std::string& path) {
+  const std::int64_t length = files.Length(path);
+  if (!std::in_range<std::int32_t>(length))
+    throw MakeFileError(errors::kOverflow);
+  return static_cast<std::int32_t>(length);
+}
+
+}  // namespace parvex

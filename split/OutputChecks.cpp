@@ -1,0 +1,119 @@
+#include "split/OutputChecks.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "split/BatchText.h"
+#include "split/FileError.h"
+#include "split/Naming.h"
+
+namespace parvex {
+
+namespace {
+
+// Up to this many pieces each name is looked up directly; beyond, the folder is listed once.
+constexpr std::int32_t kLookUpEachNameUpTo = 64;
+
+void ProbeWith(FileTable& files, const std::string& name) {
+  files.OpenBinary(FileNumber::One, name);
+  files.CloseAll();
+  files.Delete(name);
+}
+
+// A name beside `probe` that nothing bears yet.
+std::string UnusedNameBeside(FileTable& files, const std::string& probe) {
+  const std::string stem = probe + "." + std::to_string(::getpid());
+  for (std::uint64_t counter = 1;; ++counter) {
+    std::string name = stem + std::to_string(counter) + ".tmp";
+    if (!files.Exists(name))
+      return name;
+  }
+}
+
+// Whether `suffix` is what PieceName puts after the base for a piece 1..count.
+bool IsPieceSuffix(std::string_view suffix, std::int32_t count) {
+  if (suffix.size() < 3 || suffix.size() > 10)
+    return false;
+  if (suffix.size() > 3 && suffix.front() == '0')
+    return false;
+  std::int64_t n = 0;
+  for (const char c : suffix) {
+    if (c < '0' || c > '9')
+      return false;
+    n = n * 10 + (c - '0');
+  }
+  return n >= 1 && n <= count;
+}
+
+class SourceGuard {
+ public:
+  SourceGuard(FileTable& files, FileIdentity source) : files_(files), source_(source) {}
+
+  void Check(const std::string& name) const {
+    if (files_.Identity(name) == source_)
+      throw MakeFileError(errors::kFileAlreadyExists);
+  }
+
+ private:
+  FileTable& files_;
+  FileIdentity source_;
+};
+
+// Looks through the folder once for piece names of the source; false when it cannot be read.
+bool SearchedByListing(const SourceGuard& guard, const std::string& folder, const std::string& base,
+                       const SplitJob& job) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::directory_iterator entry(folder.empty() ? "." : folder, error);
+  for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.starts_with(base) &&
+        IsPieceSuffix(std::string_view(name).substr(base.size()), job.PieceCount)) {
+      guard.Check(folder + name);
+    }
+  }
+  // A folder that is not there holds nothing to lose.
+  return !error || error == std::errc::no_such_file_or_directory ||
+         error == std::errc::not_a_directory;
+}
+
+void RefuseSourceAmongOutputs(FileTable& files, const SplitJob& job) {
+  const std::optional<FileIdentity> source = files.Identity(job.SourcePath);
+  if (!source)
+    return;
+  const SourceGuard guard(files, *source);
+  guard.Check(BatchName(job.BasePath));
+
+  const std::string base = FinalComponent(job.BasePath);
+  const std::string folder = job.BasePath.substr(0, job.BasePath.size() - base.size());
+  if (job.PieceCount > kLookUpEachNameUpTo && SearchedByListing(guard, folder, base, job)) {
+    return;
+  }
+  // Few pieces, or a folder that cannot be listed: each name is looked up.
+  for (std::int64_t n = 1; n <= job.PieceCount; ++n) {
+    guard.Check(PieceName(job.BasePath, n));
+  }
+}
+
+}  // namespace
+
+void ProbeOutputLocation(Session& session, const std::string& BasePath) {
+  FileTable& files = session.files;
+  const std::string probe = ProbeName(BasePath);
+  // Whatever already bears the probe's name stays as it is; a fresh name proves the folder.
+  ProbeWith(files, files.Exists(probe) ? UnusedNameBeside(files, probe) : probe);
+}
+
+void CheckOutputNames(Session& session, bool msDosForm) {
+  const SplitJob& job = session.job;
+  RefuseSourceAmongOutputs(session.files, job);
+  CheckBatchNames(msDosForm ? BatchForm::MsDos : BatchForm::Windows95, FinalComponent(job.BasePath),
+                  FinalComponent(job.SourcePath), job.PieceCount);
+}
+
+}  // namespace parvex

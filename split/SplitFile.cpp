@@ -1,0 +1,209 @@
+#include "split/SplitFile.h"
+
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "platform/DriveList.h"
+#include "platform/Form.h"
+#include "platform/Label.h"
+#include "platform/OptionButton.h"
+#include "platform/ProgressBar.h"
+#include "split/BatchText.h"
+#include "split/ChunkPlan.h"
+#include "split/DiskFigures.h"
+#include "split/FileError.h"
+#include "split/Naming.h"
+
+namespace parvex {
+
+namespace {
+
+constexpr int kErrorBoxStyle = msgbox::kRetryCancel + msgbox::kExclamation;
+constexpr int kNextDiskStyle = msgbox::kOkCancel + msgbox::kExclamation;
+const char* const kErrorExplanation = "Sorry, error trapping is not complete yet.";
+const char* const kNextDiskPrompt = "Please insert the next disk.";
+const char* const kDiskRefused =
+    "This disk won't work.  Try another... (add a more descriptive error message!)";
+
+// Runs one operation until it succeeds. Retry runs exactly that operation again; Cancel ends the
+// program.
+template <typename Operation>
+void UntilDone(Toolkit& ui, Operation&& operation) {
+  for (;;) {
+    try {
+      operation();
+      return;
+    } catch (const FileError& failure) {
+      if (ui.messageBox(FailureMessage(failure, kErrorExplanation), kErrorBoxStyle) !=
+          msgbox::kRetry) {
+        ui.endProgram();
+      }
+    }
+  }
+}
+
+// Creating an output over the file being split would destroy it before it is read.
+void RefuseToReplaceSource(FileTable& files, const std::optional<FileIdentity>& source,
+                           const std::string& name) {
+  if (source && files.Identity(name) == source) {
+    throw MakeFileError(errors::kFileAlreadyExists);
+  }
+}
+
+class PieceWriter {
+ public:
+  PieceWriter(Session& session, const SplitWindow& controls, const std::string& basePath,
+              std::int32_t pieceSize)
+      : ui_(session.ui),
+        files_(session.files),
+        controls_(controls),
+        basePath_(basePath),
+        pieceSize_(pieceSize),
+        buffer_(std::make_unique_for_overwrite<char[]>(kChunkSize)) {}
+
+  void NoteSource(const std::string& sourcePath) { source_ = files_.Identity(sourcePath); }
+
+  void ShowStatus(std::int32_t n, std::int32_t count) {
+    controls_.lblStatus.setCaption("Working on file " + std::to_string(n) + " of " +
+                                   std::to_string(count) + ".");
+  }
+
+  void CreatePiece(std::int32_t n) {
+    const std::string name = PieceName(basePath_, n);
+    UntilDone(ui_, [&] {
+      RefuseToReplaceSource(files_, source_, name);
+      files_.CreateOrReplace(FileNumber::Two, name);
+    });
+  }
+
+  // Copies piece n, whose chunk plan is given, from the source into the open piece file.
+  void CopyChunks(std::int32_t n, ChunkPlan plan) {
+    const std::int64_t pieceStart = std::int64_t{n - 1} * pieceSize_;
+    const std::span<char> whole(buffer_.get(), static_cast<std::size_t>(kChunkSize));
+    for (std::int32_t c = 1; c < plan.count; ++c) {
+      Transfer(pieceStart, c, whole);
+    }
+    ui_.yield();
+    // The tail reuses the front of the one buffer.
+    ui_.yield();
+    Transfer(pieceStart, plan.count, whole.first(static_cast<std::size_t>(plan.tail)));
+  }
+
+  void ClosePiece() {
+    UntilDone(ui_, [&] { files_.Close(FileNumber::Two); });
+  }
+
+  // Waits for a blank disk with exactly a piece's room.
+  void AwaitNextDisk() {
+    for (;;) {
+      if (ui_.messageBox(kNextDiskPrompt, kNextDiskStyle) == msgbox::kCancel)
+        ui_.endProgram();
+      const DiskBytes disk = MeasureDrive(ui_, controls_.drvDirect.drive());
+      if (disk.used < 1 && disk.free != 0 && disk.free == pieceSize_)
+        return;
+      ui_.messageBox(kDiskRefused, msgbox::kOkOnly);
+    }
+  }
+
+ private:
+  void Transfer(std::int64_t pieceStart, std::int32_t c, std::span<char> chunk) {
+    const std::int64_t inPiece = std::int64_t{c - 1} * kChunkSize;
+    UntilDone(ui_, [&] { files_.Read(FileNumber::One, pieceStart + inPiece + 1, chunk); });
+    Advance();
+    ui_.yield();
+    UntilDone(ui_, [&] { files_.Write(FileNumber::Two, inPiece + 1, chunk); });
+    Advance();
+    ui_.yield();
+  }
+
+  void Advance() {
+    controls_.prgCurrent.setValue(controls_.prgCurrent.value() + 1);
+    controls_.prgOverall.setValue(controls_.prgOverall.value() + 1);
+  }
+
+  Toolkit& ui_;
+  FileTable& files_;
+  const SplitWindow& controls_;
+  const std::string& basePath_;
+  std::int32_t pieceSize_;
+  std::optional<FileIdentity> source_;
+  std::unique_ptr<char[]> buffer_;
+};
+
+bool DirectToDisk(const Session& session, const SplitWindow& controls) {
+  return controls.optDirect.value() || session.job.SplitMode == kSplitModeDirect;
+}
+
+}  // namespace
+
+void SplitFile(Session& session, const SplitWindow& controls, std::string SourcePath,
+               std::string BasePath, std::int32_t PieceSize, const std::int32_t& PieceCount,
+               const std::int32_t& LastPieceSize) {
+  Toolkit& ui = session.ui;
+  FileTable& files = session.files;
+
+  controls.window.setMousePointer(kPointerHourglass);
+  // A source that cannot be opened is the caller's to report.
+  files.Close(FileNumber::One);
+  files.OpenForReading(FileNumber::One, SourcePath);
+
+  PieceWriter writer(session, controls, BasePath, PieceSize);
+  writer.NoteSource(SourcePath);
+  ui.yield();
+
+  const ChunkPlan plan = ChunkPlanOf(PieceSize);
+  controls.prgCurrent.setMax(2 * std::int64_t{plan.count});
+  controls.prgCurrent.setValue(0);
+  const ChunkPlan lastPlan = ChunkPlanOf(LastPieceSize);
+  controls.prgOverall.setMax(2 * (lastPlan.count + std::int64_t{plan.count} * (PieceCount - 1)));
+  controls.prgOverall.setValue(0);
+
+  for (std::int32_t n = 1; n < PieceCount; ++n) {
+    ui.yield();
+    writer.ShowStatus(n, PieceCount);
+    ui.yield();
+    writer.CreatePiece(n);
+    ui.yield();
+    writer.CopyChunks(n, plan);
+    writer.ClosePiece();
+    controls.prgCurrent.setValue(0);
+    if (DirectToDisk(session, controls))
+      writer.AwaitNextDisk();
+  }
+
+  ui.yield();
+  writer.ShowStatus(PieceCount, PieceCount);
+  controls.prgCurrent.setMax(2 * std::int64_t{lastPlan.count});
+  controls.prgCurrent.setValue(0);
+  ui.yield();
+  writer.CreatePiece(PieceCount);
+  ui.yield();
+  writer.CopyChunks(PieceCount, lastPlan);
+  writer.ClosePiece();
+
+  UntilDone(ui, [&] { files.Close(FileNumber::One); });
+  UntilDone(ui, [&] { WriteRecombineBatch(session, controls, BasePath, SourcePath, PieceCount); });
+
+  controls.window.setMousePointer(kPointerDefault);
+  controls.lblStatus.setCaption("");
+}
+
+void WriteRecombineBatch(Session& session, const SplitWindow& controls, const std::string& BasePath,
+                         const std::string& SourcePath, const std::int32_t& PieceCount) {
+  FileTable& files = session.files;
+  const BatchForm form = controls.optDOS.value() ? BatchForm::MsDos : BatchForm::Windows95;
+  const std::string baseName = FinalComponent(BasePath);
+  const std::string sourceName = FinalComponent(SourcePath);
+  controls.lblStatus.setCaption("Working on .BAT file.");
+  const std::string text = RecombineBatchText(form, baseName, sourceName, PieceCount);
+
+  files.Close(FileNumber::Two);
+  const std::string name = BatchName(BasePath);
+  RefuseToReplaceSource(files, files.Identity(SourcePath), name);
+  files.CreateOrReplace(FileNumber::Two, name);
+  files.Write(FileNumber::Two, 1, {text.data(), text.size()});
+  files.Close(FileNumber::Two);
+}
+
+}  // namespace parvex

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "split/Session.h"
+
+namespace parvex {
+
+class DriveList;
+class Form;
+class Label;
+class OptionButton;
+class ProgressBar;
+
+// The controls of the main window that the piece writer drives and reads.
+struct SplitWindow {
+  Form& window;  // its mouse pointer
+  ProgressBar& prgCurrent;
+  ProgressBar& prgOverall;
+  Label& lblStatus;
+  OptionButton& optDirect;
+  DriveList& drvDirect;
+  OptionButton& optDOS;
+};
+
+// Writes the pieces of SourcePath and then the batch file that joins them.
+void SplitFile(Session& session, const SplitWindow& controls, std::string SourcePath,
+               std::string BasePath, std::int32_t PieceSize, const std::int32_t& PieceCount,
+               const std::int32_t& LastPieceSize);
+
+// Writes the batch file BasePath + "BAT" for the given pieces.
+void WriteRecombineBatch(Session& session, const SplitWindow& controls, const std::string& BasePath,
+                         const std::string& SourcePath, const std::int32_t& PieceCount);
+
+}  // namespace parvex

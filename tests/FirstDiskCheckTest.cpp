@@ -1,0 +1,223 @@
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/DriveList.h"
+#include "platform/Form.h"
+#include "platform/TextBox.h"
+#include "platform/headless/HeadlessToolkit.h"
+#include "split/DiskFigures.h"
+#include "split/FirstDiskCheck.h"
+#include "split/PosixFileTable.h"
+#include "split/Session.h"
+#include "split/SplitPlan.h"
+
+namespace parvex {
+namespace {
+
+using headless::ProgramEnded;
+using Lines = std::vector<std::string>;
+
+constexpr std::uint64_t kHuge = std::uint64_t{1} << 40;
+constexpr std::int64_t kMaxBytes = std::numeric_limits<std::int64_t>::max();
+
+TEST(DiskFiguresTest, MeasuresInSixtyFourBitsWithoutWrapping) {
+  const struct {
+    const char* name;
+    DiskFreeSpace figures;
+    DiskBytes bytes;
+  } cases[] = {
+      {"blank 3.5-inch disk", {1, 512, 2847, 2847}, {1457664, 1457664, 0}},
+      {"disk with data", {1, 512, 100, 2847}, {51200, 1457664, 1406464}},
+      {"failed query", {}, {0, 0, 0}},
+      {"past 32 bits", {8, 512, 1048576, 2097152}, {4294967296, 8589934592, 4294967296}},
+      {"past 64 bits", {kHuge, kHuge, 1, kHuge}, {kMaxBytes, kMaxBytes, 0}},
+      {"free past 64 bits, no total", {kHuge, kHuge, 1, 0}, {kMaxBytes, 0, -kMaxBytes}},
+      {"no clusters of a huge size", {kHuge, kHuge, 0, 0}, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DiskBytes bytes = MeasureDisk(c.figures);
+    EXPECT_EQ(bytes.free, c.bytes.free);
+    EXPECT_EQ(bytes.total, c.bytes.total);
+    EXPECT_EQ(bytes.used, c.bytes.used);
+  }
+}
+
+TEST(DiskFiguresTest, NamesOnADriveHaveOneSeparator) {
+  const struct {
+    std::string drive;
+    std::string name;
+    std::string joined;
+  } cases[] = {
+      {"/media/floppy", "report.zip", "/media/floppy/report.zip"},
+      {"/media/floppy/", "report.zip", "/media/floppy/report.zip"},
+      {"/", "report.zip", "/report.zip"},
+      {"/mnt", "/report.zip", "/mnt/report.zip"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(OnDrive(c.drive, c.name), c.joined) << c.drive << " " << c.name;
+    EXPECT_EQ(DriveRoot(c.drive), c.drive);
+  }
+}
+
+// The parts of the main window that the check drives; it records the steps it is asked for.
+class FakeDiskWindow final : public FirstDiskWindow {
+ public:
+  FakeDiskWindow(Toolkit& ui, SplitJob& job)
+      : form_(ui, "frmMain", 7000, 5000),
+        txtFTSScript_(form_, "txtFTSScript", {}),
+        txtExact_(form_, "txtExact", {}),
+        drvDirect_(form_, "drvDirect", {}) {
+    txtExact_.Change = [this, &job] {
+      job.PieceCount = ComputeSplitPlan(job.FileSize, std::stoi(txtExact_.text())).PieceCount;
+    };
+  }
+
+  void cmdNext_Click() override { calls.push_back("cmdNext_Click"); }
+  void cmdBack_Click() override { calls.push_back("cmdBack_Click"); }
+  void optDirect_Click() override { calls.push_back("optDirect_Click"); }
+  TextBox& OutputNameBox() override { return txtFTSScript_; }
+  TextBox& PieceSizeBox() override { return txtExact_; }
+  DriveList& DirectDrive() override { return drvDirect_; }
+
+  Lines calls;
+
+ private:
+  Form form_;
+  TextBox txtFTSScript_;
+  TextBox txtExact_;
+  DriveList drvDirect_;
+};
+
+const std::string kFloppy = "/media/floppy";
+const std::string kInsert = "Please insert a blank disk in drive /media/floppy";
+const std::string kHasData = "This disk already has data on it.";
+const std::string kNoRoom = "This disk is not accessable, or is full.";
+const std::string kTooBig = "This disk has enough space for the file.";
+constexpr DiskFreeSpace kBlankFloppy{1, 512, 2847, 2847};
+
+struct Rig {
+  explicit Rig(std::int32_t fileSize, DiskFreeSpace disk = kBlankFloppy, bool readable = true) {
+    job.SourcePath = "/home/user/data/report.zip";
+    job.FileSize = fileSize;
+    ui.addDrive("/", kBlankFloppy);
+    ui.addDrive(kFloppy, disk, readable);
+    window.DirectDrive().setDrive(kFloppy);
+  }
+  void Check() { CheckFirstDisk(session, window); }
+
+  headless::HeadlessToolkit ui;
+  PosixFileTable files;
+  SplitJob job;
+  Session session{ui, files, job};
+  FakeDiskWindow window{ui, job};
+};
+
+TEST(FirstDiskCheckTest, ABlankDiskSmallerThanTheFileSizesThePieces) {
+  Rig rig(3000000);
+  rig.ui.expectMessage(kInsert, msgbox::kOkOnly);
+  rig.ui.expectMessage("You will need to have 3 disks.", msgbox::kOkOnly);
+
+  rig.Check();
+
+  EXPECT_EQ(rig.ui.pendingMessages(), 0u);
+  EXPECT_EQ(rig.window.OutputNameBox().text(), "/media/floppy/report.zip");
+  EXPECT_EQ(rig.window.PieceSizeBox().text(), "1457664");
+  EXPECT_EQ(rig.window.calls, (Lines{"cmdNext_Click"}));
+}
+
+TEST(FirstDiskCheckTest, ADiskThatWillNotDoIsRefusedWithOneBox) {
+  const struct {
+    const char* name;
+    std::int32_t fileSize;
+    DiskFreeSpace disk;
+    bool readable;
+    std::string refusal;
+  } cases[] = {
+      {"data and less room than the file", 3000000, {1, 512, 1000, 2847}, true, kHasData},
+      {"data and room equal to the file", 512000, {1, 512, 1000, 2847}, true, kHasData},
+      {"data and more room than the file", 100000, {1, 512, 1000, 2847}, true, kTooBig},
+      {"a blank disk larger than the file", 1000000, kBlankFloppy, true, kTooBig},
+      {"a blank disk exactly the file's size", 1457664, kBlankFloppy, true, kTooBig},
+      {"an empty drive", 3000000, {}, false, kNoRoom},
+      {"a full disk", 3000000, {1, 512, 0, 2847}, true, kNoRoom},
+      {"no room and an empty file", 0, {1, 512, 0, 2847}, true, kNoRoom},
+      {"a huge blank disk", 2147483647, {8, 4096, 1 << 20, 1 << 20}, true, kTooBig},
+      {"a disk past 64 bits", 2147483647, {kHuge, kHuge, kHuge, kHuge}, true, kTooBig},
+      {"a huge disk with data and little room", 3000000, {8, 4096, 10, kHuge}, true, kHasData},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig(c.fileSize, c.disk, c.readable);
+    rig.ui.expectMessage(kInsert, msgbox::kOkOnly);
+    rig.ui.expectMessage(c.refusal, msgbox::kRetryCancel, msgbox::kCancel);
+
+    rig.Check();
+
+    EXPECT_EQ(rig.ui.pendingMessages(), 0u);
+    EXPECT_EQ(rig.window.OutputNameBox().text(), "/media/floppy/report.zip");
+    EXPECT_EQ(rig.window.PieceSizeBox().text(), "");
+    EXPECT_EQ(rig.window.calls, (Lines{"cmdBack_Click", "optDirect_Click"}));
+  }
+}
+
+TEST(FirstDiskCheckTest, CancelInTheQuickSplitToDisksEndsTheProgram) {
+  Rig rig(1000000);
+  rig.job.SplitMode = 2;
+  rig.ui.expectMessage(kInsert, msgbox::kOkOnly);
+  rig.ui.expectMessage(kTooBig, msgbox::kRetryCancel, msgbox::kCancel);
+
+  EXPECT_THROW(rig.Check(), ProgramEnded);
+
+  EXPECT_TRUE(rig.window.calls.empty());
+}
+
+TEST(FirstDiskCheckTest, RetryChecksTheNextDiskAfresh) {
+  Rig rig(3000000, {1, 512, 1000, 2847});
+  rig.ui.expectMessage(kInsert, msgbox::kOkOnly);
+  rig.ui.expectMessage(kHasData, msgbox::kRetryCancel, msgbox::kRetry, [&] {
+    rig.window.OutputNameBox().setText("changed meanwhile");
+    rig.ui.setDisk(kFloppy, kBlankFloppy);
+  });
+  rig.ui.expectMessage(kInsert, msgbox::kOkOnly);
+  rig.ui.expectMessage("You will need to have 3 disks.", msgbox::kOkOnly);
+
+  rig.Check();
+
+  EXPECT_EQ(rig.ui.pendingMessages(), 0u);
+  EXPECT_EQ(rig.window.OutputNameBox().text(), "/media/floppy/report.zip");
+  EXPECT_EQ(rig.window.PieceSizeBox().text(), "1457664");
+  // The outer run ends with the nested one.
+  EXPECT_EQ(rig.window.calls, (Lines{"cmdNext_Click"}));
+}
+
+TEST(FirstDiskCheckTest, TheOutputNameIsTheSourcesNameOnTheDrive) {
+  const struct {
+    std::string source;
+    std::string drive;
+    std::string output;
+  } cases[] = {
+      {"/home/user/data/report.zip", "/media/floppy", "/media/floppy/report.zip"},
+      {"report.zip", "/media/floppy", "/media/floppy/report.zip"},
+      {"/home/user/report.zip", "/", "/report.zip"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source + " on " + c.drive);
+    Rig rig(3000000);
+    rig.job.SourcePath = c.source;
+    rig.window.DirectDrive().setDrive(c.drive);
+    rig.ui.expectMessage("Please insert a blank disk in drive " + c.drive, msgbox::kOkOnly);
+    rig.ui.expectMessage("You will need to have 3 disks.", msgbox::kOkOnly);
+
+    rig.Check();
+
+    EXPECT_EQ(rig.window.OutputNameBox().text(), c.output);
+  }
+}
+
+}  // namespace
+}  // namespace parvex

@@ -1,0 +1,205 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/HeadlessToolkit.h"
+#include "split/FileError.h"
+#include "split/OutputChecks.h"
+#include "split/PosixFileTable.h"
+#include "split/Session.h"
+#include "support/FaultyFileTable.h"
+#include "support/TempFolder.h"
+
+namespace parvex {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+using Lines = std::vector<std::string>;
+
+// Names of everything in a folder, sorted.
+Lines Names(const TempFolder& folder) {
+  Lines names;
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+template <typename Action>
+int ErrorNumberOf(Action&& action) {
+  try {
+    action();
+  } catch (const FileError& failure) {
+    return failure.number();
+  }
+  return 0;
+}
+
+struct Rig {
+  headless::HeadlessToolkit ui;
+  PosixFileTable disk;
+  FaultyFileTable files{disk};
+  SplitJob job;
+  Session session{ui, files, job};
+  TempFolder dir;
+};
+
+TEST(ProbeOutputLocationTest, CreatesAndDeletesTheProbeFile) {
+  Rig rig;
+  ProbeOutputLocation(rig.session, rig.dir / "report.");
+
+  const std::string probe = rig.dir / "report.000";
+  EXPECT_EQ(rig.files.Log(), (Lines{"OpenBinary 1 " + probe, "CloseAll", "Delete " + probe}));
+  EXPECT_TRUE(Names(rig.dir).empty());
+}
+
+TEST(ProbeOutputLocationTest, LeavesWhateverBearsTheProbesNameAsItWas) {
+  const std::string keep = "report.000";
+  const struct {
+    const char* name;
+    std::function<void(const TempFolder&)> arrange;
+  } cases[] = {
+      {"a file",
+       [&](const TempFolder& d) { WriteFile(d / keep, std::string("old\0bytes\r\n", 11)); }},
+      {"an empty file", [&](const TempFolder& d) { WriteFile(d / keep, ""); }},
+      {"a folder", [&](const TempFolder& d) { fs::create_directory(d / keep); }},
+      {"a dangling link", [&](const TempFolder& d) { fs::create_symlink(d / "gone", d / keep); }},
+      {"a file whose first spare name is taken too",
+       [&](const TempFolder& d) {
+         WriteFile(d / keep, "old");
+         WriteFile(d / keep + "." + std::to_string(::getpid()) + "1.tmp", "other");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    c.arrange(rig.dir);
+    const Lines names = Names(rig.dir);
+    std::vector<std::string> contents;
+    for (const std::string& name : names) {
+      contents.push_back(fs::is_regular_file(rig.dir / name) ? ReadFile(rig.dir / name) : "");
+    }
+
+    ProbeOutputLocation(rig.session, rig.dir / "report.");
+
+    EXPECT_EQ(Names(rig.dir), names);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (fs::is_regular_file(rig.dir / names[i])) {
+        EXPECT_EQ(ReadFile(rig.dir / names[i]), contents[i]);
+      }
+    }
+    // The folder was still proved writable, with a name of its own beside the probe's.
+    const Lines log = rig.files.Log();
+    ASSERT_EQ(log.size(), 3u);
+    const std::string opened = log[0].substr(std::string("OpenBinary 1 ").size());
+    EXPECT_TRUE(log[0].starts_with("OpenBinary 1 ") && opened.starts_with(rig.dir / keep + ".") &&
+                opened.ends_with(".tmp"))
+        << log[0];
+    EXPECT_EQ(std::find(names.begin(), names.end(), fs::path(opened).filename().string()),
+              names.end());
+    EXPECT_EQ(log[1], "CloseAll");
+    EXPECT_EQ(log[2], "Delete " + opened);
+  }
+}
+
+TEST(ProbeOutputLocationTest, AMissingFolderIsPathNotFound) {
+  Rig rig;
+  EXPECT_EQ(ErrorNumberOf([&] { ProbeOutputLocation(rig.session, rig.dir / "no/such/report."); }),
+            errors::kPathNotFound);
+  EXPECT_TRUE(Names(rig.dir).empty());
+}
+
+TEST(CheckOutputNamesTest, RefusesOutputsThatAreTheFileToSplit) {
+  constexpr std::int32_t kMost = 2147483647;
+  enum class Link { None, Hard, Symbolic };
+  const struct {
+    const char* name;
+    std::string source;
+    Link link;
+    std::string linkName;
+    std::string base;
+    std::int32_t pieces;
+    int error;
+  } cases[] = {
+      {"piece 1 by the same name", "backup.001", Link::None, "", "backup.", 3, 58},
+      {"the last piece by a hard link", "data.bin", Link::Hard, "backup.003", "backup.", 3, 58},
+      {"a piece by a symbolic link", "data.bin", Link::Symbolic, "backup.002", "backup.", 3, 58},
+      {"the batch file", "backup.BAT", Link::None, "", "backup.", 3, 58},
+      {"a link past the last piece", "data.bin", Link::Hard, "backup.004", "backup.", 3, 0},
+      {"the probe's name, which is never written", "backup.000", Link::None, "", "backup.", 3, 0},
+      {"a different file under a piece's name", "data.bin", Link::None, "backup.002", "backup.", 3,
+       0},
+      {"piece 1 through a linked folder", "backup.001", Link::Symbolic, "via", "via/backup.", 3,
+       58},
+      {"piece 2147483647 of the largest split", "data.bin", Link::Hard, "backup.2147483647",
+       "backup.", kMost, 58},
+      {"a four-digit piece of the largest split", "backup.1000", Link::None, "", "backup.", kMost,
+       58},
+      {"the batch file of the largest split", "data.bin", Link::Hard, "backup.BAT", "backup.",
+       kMost, 58},
+      {"a linked folder in the largest split", "backup.5000000", Link::Symbolic, "via",
+       "via/backup.", kMost, 58},
+      {"a zero-padded four-digit name is no piece", "data.bin", Link::Hard, "backup.0001",
+       "backup.", kMost, 0},
+      {"a number past the largest piece", "data.bin", Link::Hard, "backup.2147483648", "backup.",
+       kMost, 0},
+      {"another base", "data.bin", Link::Hard, "backups.001", "backup.", kMost, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    WriteFile(rig.dir / c.source, "source bytes");
+    if (c.linkName == "via") {
+      fs::create_directory_symlink(rig.dir.path(), rig.dir / "via");
+    } else if (c.link == Link::Hard) {
+      fs::create_hard_link(rig.dir / c.source, rig.dir / c.linkName);
+    } else if (c.link == Link::Symbolic) {
+      fs::create_symlink(rig.dir / c.source, rig.dir / c.linkName);
+    } else if (!c.linkName.empty()) {
+      WriteFile(rig.dir / c.linkName, "source bytes");
+    }
+    rig.job.SourcePath = rig.dir / c.source;
+    rig.job.BasePath = rig.dir / c.base;
+    rig.job.PieceCount = c.pieces;
+
+    EXPECT_EQ(ErrorNumberOf([&] { CheckOutputNames(rig.session, false); }), c.error);
+    EXPECT_TRUE(rig.files.Log().empty());
+    EXPECT_EQ(ReadFile(rig.dir / c.source), "source bytes");
+  }
+}
+
+TEST(CheckOutputNamesTest, RefusesNamesTheBatchFileCannotHold) {
+  const struct {
+    std::string base;
+    std::string source;
+    bool msDos;
+    int error;
+  } cases[] = {
+      {"report.", "report.zip", true, 0},      {"my report.", "report.zip", false, 0},
+      {"my report.", "report.zip", true, 64},  {"report.", "my report.zip", true, 64},
+      {"say\"hi\".", "report.zip", false, 64}, {"report.", "a|b.zip", false, 64},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.base + " " + c.source + (c.msDos ? " MS-DOS" : " Windows 95"));
+    Rig rig;
+    rig.job.SourcePath = rig.dir / c.source;
+    rig.job.BasePath = rig.dir / c.base;
+    rig.job.PieceCount = 3;
+
+    EXPECT_EQ(ErrorNumberOf([&] { CheckOutputNames(rig.session, c.msDos); }), c.error);
+    EXPECT_TRUE(Names(rig.dir).empty());
+  }
+}
+
+}  // namespace
+}  // namespace parvex

@@ -1,0 +1,573 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/HeadlessToolkit.h"
+#include "split/BatchText.h"
+#include "split/FileError.h"
+#include "split/Naming.h"
+#include "split/PosixFileTable.h"
+#include "split/Session.h"
+#include "split/SplitFile.h"
+#include "support/FaultyFileTable.h"
+#include "support/SplitTestWindow.h"
+#include "support/TempFolder.h"
+
+namespace parvex {
+namespace {
+
+using headless::HeadlessToolkit;
+using headless::ProgramEnded;
+using testing::PatternBytes;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+using Lines = std::vector<std::string>;
+
+constexpr int kErrorBox = 53;
+constexpr int kNextDiskBox = 49;
+const std::string kNextDisk = "Please insert the next disk.";
+const std::string kWontWork =
+    "This disk won't work.  Try another... (add a more descriptive error message!)";
+
+std::string ErrorBoxText(const std::string& failure) {
+  return failure + "\rSorry, error trapping is not complete yet.";
+}
+
+// Names of everything in a folder, sorted.
+Lines Names(const TempFolder& folder) {
+  Lines names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A headless toolkit that also lets the test look around at every yield.
+class WatchedToolkit : public HeadlessToolkit {
+ public:
+  void yield() override {
+    HeadlessToolkit::yield();
+    if (onYield)
+      onYield();
+  }
+  std::function<void()> onYield;
+};
+
+struct Plan {
+  std::int32_t fileSize;
+  std::int32_t pieceSize;
+  std::int32_t count;
+  std::int32_t last;
+};
+
+constexpr Plan kWorkedExample{3000000, 1457664, 3, 84672};
+// Two chunks a piece, one for the last: small enough to count every operation.
+constexpr Plan kFourPieces{200000, 65534, 4, 3398};
+
+// What one split runs with: a toolkit, real files behind a double that can fail, the job and a
+// window, all in a folder of its own.
+struct Rig {
+  Rig() { CloseFilesAtEnd(session); }
+
+  void Prepare(const Plan& plan, const std::string& sourceName = "msie301.zip",
+               const std::string& base = "msie301.") {
+    source = PatternBytes(plan.fileSize);
+    WriteFile(dir / sourceName, source);
+    job.SourcePath = dir / sourceName;
+    job.BasePath = dir / base;
+    job.FileSize = plan.fileSize;
+    job.PieceSize = plan.pieceSize;
+    job.PieceCount = plan.count;
+    job.LastPieceSize = plan.last;
+  }
+
+  void Split() {
+    SplitFile(session, window.controls(), job.SourcePath, job.BasePath, job.PieceSize,
+              job.PieceCount, job.LastPieceSize);
+  }
+
+  std::string Piece(std::int64_t n) const { return ReadFile(PieceName(job.BasePath, n)); }
+  std::string Batch() const { return ReadFile(BatchName(job.BasePath)); }
+  bool Exists(const std::string& path) const { return std::filesystem::exists(path); }
+
+  // The double's log without the folder, so that runs in two folders compare.
+  Lines Log() const {
+    Lines log = files.Log();
+    const std::string prefix = dir.path() + "/";
+    for (std::string& entry : log) {
+      for (auto at = entry.find(prefix); at != std::string::npos; at = entry.find(prefix)) {
+        entry.erase(at, prefix.size());
+      }
+    }
+    return log;
+  }
+
+  // Every file in the folder with its bytes.
+  std::vector<std::pair<std::string, std::string>> Outputs() const {
+    std::vector<std::pair<std::string, std::string>> all;
+    for (const std::string& name : Names(dir))
+      all.emplace_back(name, ReadFile(dir / name));
+    return all;
+  }
+
+  WatchedToolkit ui;
+  PosixFileTable disk;
+  FaultyFileTable files{disk};
+  SplitJob job;
+  Session session{ui, files, job};
+  SplitTestWindow window{ui};
+  TempFolder dir;
+  std::string source;
+};
+
+// The states a bar went through, a run of single steps written as "max:first-last".
+class BarTrace {
+ public:
+  explicit BarTrace(ProgressBar& bar) : bar_(bar) {
+    bar_.viewUpdate = [this] {
+      const State now{bar_.max(), bar_.value()};
+      if (states_.empty() || states_.back() != now)
+        states_.push_back(now);
+    };
+  }
+
+  Lines Runs() const {
+    Lines runs;
+    for (std::size_t i = 0; i < states_.size();) {
+      std::size_t j = i;
+      while (j + 1 < states_.size() && states_[j + 1].max == states_[i].max &&
+             states_[j + 1].value == states_[j].value + 1) {
+        ++j;
+      }
+      std::string run = std::to_string(states_[i].max) + ":" + std::to_string(states_[i].value);
+      if (j > i)
+        run += "-" + std::to_string(states_[j].value);
+      runs.push_back(run);
+      i = j + 1;
+    }
+    return runs;
+  }
+
+ private:
+  struct State {
+    std::int64_t max;
+    std::int64_t value;
+    bool operator==(const State&) const = default;
+  };
+  ProgressBar& bar_;
+  std::vector<State> states_;
+};
+
+TEST(SplitFileTest, PiecesLaidEndToEndAreTheSource) {
+  const struct {
+    const char* name;
+    Plan plan;
+  } cases[] = {
+      {"three 3.5-inch pieces", kWorkedExample},
+      {"one byte more than a disk", {1457665, 1457664, 2, 1}},
+      {"pieces a multiple of the chunk", {65534 * 2 + 100, 65534, 3, 100}},
+      {"last piece as large as the others", {65534 * 3, 65534, 3, 65534}},
+      {"one chunk and one byte", {32768, 32767, 2, 1}},
+      {"pieces smaller than a chunk", {100, 30, 4, 10}},
+      {"four-digit piece numbers", {1001, 1, 1001, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(std::int64_t{c.plan.count - 1} * c.plan.pieceSize + c.plan.last, c.plan.fileSize);
+    Rig rig;
+    rig.Prepare(c.plan);
+    // Older, longer files under the last piece's and the batch file's names are replaced whole.
+    const std::string stale(std::size_t(c.plan.pieceSize) + 5000, 'x');
+    std::ofstream(PieceName(rig.job.BasePath, c.plan.count), std::ios::binary) << stale;
+    std::ofstream(BatchName(rig.job.BasePath), std::ios::binary) << stale;
+
+    rig.Split();
+
+    std::string joined;
+    for (std::int32_t n = 1; n <= c.plan.count; ++n) {
+      const std::string piece = rig.Piece(n);
+      ASSERT_EQ(piece.size(), std::size_t(n < c.plan.count ? c.plan.pieceSize : c.plan.last))
+          << "piece " << n;
+      joined += piece;
+    }
+    EXPECT_TRUE(joined == rig.source);
+    EXPECT_FALSE(rig.Exists(PieceName(rig.job.BasePath, c.plan.count + 1)));
+    EXPECT_EQ(rig.Batch(),
+              RecombineBatchText(BatchForm::Windows95, "msie301.", "msie301.zip", c.plan.count));
+    EXPECT_FALSE(rig.files.IsOpen(FileNumber::One));
+    EXPECT_FALSE(rig.files.IsOpen(FileNumber::Two));
+    for (const std::string& entry : rig.files.Log()) {
+      if (entry.starts_with("Read ") || entry.starts_with("Write ")) {
+        const long size = std::stol(entry.substr(entry.rfind(' ') + 1));
+        ASSERT_TRUE(size >= 1 && size <= 32767) << entry;
+      }
+    }
+  }
+}
+
+TEST(SplitFileTest, WorkedExampleShowsItsProgress) {
+  Rig rig;
+  rig.Prepare(kWorkedExample);
+  SplitTestWindow& w = rig.window;
+  w.prgCurrent.setMax(7);
+  w.prgCurrent.setValue(5);
+  w.prgOverall.setMax(7);
+  w.prgOverall.setValue(5);
+  w.lblStatus.setCaption("Ready");
+  const BarTrace current(w.prgCurrent);
+  const BarTrace overall(w.prgOverall);
+  Lines shown;
+  w.lblStatus.viewUpdate = [&] { shown.push_back("status " + w.lblStatus.caption()); };
+  w.viewUpdate = [&] { shown.push_back("pointer " + std::to_string(w.mousePointer())); };
+
+  rig.Split();
+
+  EXPECT_EQ(current.Runs(), (Lines{"90:5", "90:0-90", "90:0-90", "90:0", "6:0-6"}));
+  EXPECT_EQ(overall.Runs(), (Lines{"186:5", "186:0-186"}));
+  EXPECT_EQ(shown, (Lines{"pointer 13", "status Working on file 1 of 3.",
+                          "status Working on file 2 of 3.", "status Working on file 3 of 3.",
+                          "status Working on .BAT file.", "pointer 0", "status "}));
+  const Lines log = rig.Log();
+  const auto lastRead = std::find_if(log.rbegin(), log.rend(),
+                                     [](const std::string& e) { return e.starts_with("Read "); });
+  ASSERT_NE(lastRead, log.rend());
+  EXPECT_EQ(*lastRead, "Read 1 @2980863 19138");
+  EXPECT_EQ(rig.Piece(3).back(), rig.source.back());
+}
+
+TEST(SplitFileTest, EveryReadAndWriteIsFollowedByAYieldWithTheBarsAdvanced) {
+  Rig rig;
+  rig.Prepare(kFourPieces);
+  struct Mark {
+    std::size_t logSize;
+    std::int64_t overall;
+    int pointer;
+  };
+  std::vector<Mark> marks;
+  rig.ui.onYield = [&] {
+    marks.push_back(
+        {rig.files.Log().size(), rig.window.prgOverall.value(), rig.window.mousePointer()});
+  };
+
+  rig.Split();
+
+  // The pieces' part of the log, up to the closing of the source.
+  const Lines log = rig.files.Log();
+  const auto sourceClosed = std::find(log.rbegin(), log.rend(), "Close 1");
+  ASSERT_NE(sourceClosed, log.rend());
+  const std::size_t piecesEnd = static_cast<std::size_t>(log.rend() - sourceClosed);
+  std::int64_t transfers = 0;
+  for (std::size_t i = 0; i < piecesEnd; ++i) {
+    if (!log[i].starts_with("Read ") && !log[i].starts_with("Write "))
+      continue;
+    ++transfers;
+    const auto mark =
+        std::find_if(marks.begin(), marks.end(), [&](const Mark& m) { return m.logSize == i + 1; });
+    ASSERT_NE(mark, marks.end()) << "no yield after " << log[i];
+    EXPECT_EQ(mark->overall, transfers) << log[i];
+  }
+  EXPECT_EQ(transfers, rig.window.prgOverall.max());
+  for (const Mark& mark : marks)
+    EXPECT_EQ(mark.pointer, kPointerHourglass);
+}
+
+TEST(SplitFileTest, BatchFileHoldsTheCopyLineInEitherForm) {
+  const std::string lines =
+      "@Echo off\r\nEcho Created with Parvex.\r\nEcho.\r\nEcho Reading source files...\r\n";
+  const std::string ending = "\r\nEcho.\r\nEcho Finished writing msie301.zip\r\nPAUSE";
+  const struct {
+    bool msDos;
+    std::string copy;
+  } cases[] = {
+      {false, "copy /b \"msie301.001\" + \"msie301.002\" + \"msie301.003\" \"msie301.zip\""},
+      {true, "copy /b msie301.001 + msie301.002 + msie301.003 msie301.zip"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.msDos ? "MS-DOS" : "Windows 95");
+    Rig rig;
+    if (c.msDos)
+      rig.window.optDOS.select();
+    WriteFile(rig.dir / "msie301.BAT", std::string(500, 'x'));
+    std::string shownStatus;
+    rig.window.lblStatus.viewUpdate = [&] { shownStatus = rig.window.lblStatus.caption(); };
+
+    WriteRecombineBatch(rig.session, rig.window.controls(), rig.dir / "msie301.",
+                        "/downloads/msie301.zip", 3);
+
+    EXPECT_EQ(ReadFile(rig.dir / "msie301.BAT"), lines + c.copy + ending);
+    EXPECT_EQ(ReadFile(rig.dir / "msie301.BAT").size(), c.msDos ? 183u : 191u);
+    EXPECT_EQ(shownStatus, "Working on .BAT file.");
+    EXPECT_FALSE(rig.files.IsOpen(FileNumber::Two));
+  }
+}
+
+// Removes each failed attempt: the failing entry and the `attempt - 1` entries before it.
+Lines WithoutFailedAttempts(Lines log, std::size_t attempt) {
+  for (std::size_t i = log.size(); i-- > 0;) {
+    if (log[i].find(" !") == std::string::npos)
+      continue;
+    const std::size_t first = i + 1 - attempt;
+    log.erase(log.begin() + static_cast<std::ptrdiff_t>(first),
+              log.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    i = first;
+  }
+  return log;
+}
+
+TEST(SplitFileTest, RetryRunsTheFailedOperationAgainAndTheOutputIsAsIfNothingFailed) {
+  Rig clean;
+  clean.Prepare(kFourPieces);
+  clean.Split();
+
+  // Four pieces of 2, 2, 2 and 1 chunks: writes 1-7 are the pieces', 8 the batch file's; closes
+  // are the source's before opening (1), the pieces' (2-5), the source's (6) and the batch
+  // writer's (7, 8).
+  const struct {
+    const char* name;
+    std::function<void(FaultyFileTable&)> inject;
+    std::string failure;
+    int times;
+    std::size_t attempt;  // log entries of one failed attempt
+    bool inBatchWriter;
+  } cases[] = {
+      {"disk full on a middle write", [](auto& f) { f.FailOn(FileOp::Write, 3, 61); },
+       "Error 61: Disk full", 1, 1, false},
+      {"disk full twice running", [](auto& f) { f.FailOn(FileOp::Write, 4, 61, 2); },
+       "Error 61: Disk full", 2, 1, false},
+      {"a short read", [](auto& f) { f.ShortReadOn(4); }, "Error 62: Input past end of file", 1, 1,
+       false},
+      {"a piece that cannot be created", [](auto& f) { f.FailOn(FileOp::CreateOrReplace, 3, 70); },
+       "Error 70: Permission denied", 1, 1, false},
+      {"a piece that will not close", [](auto& f) { f.FailOn(FileOp::Close, 3, 57); },
+       "Error 57: Device I/O error", 1, 1, false},
+      {"the source that will not close", [](auto& f) { f.FailOn(FileOp::Close, 6, 57); },
+       "Error 57: Device I/O error", 1, 1, false},
+      {"a batch file that cannot be created",
+       [](auto& f) { f.FailOn(FileOp::CreateOrReplace, 5, 70); }, "Error 70: Permission denied", 1,
+       2, true},
+      {"a batch file write on a full disk", [](auto& f) { f.FailOn(FileOp::Write, 8, 61); },
+       "Error 61: Disk full", 1, 3, true},
+      {"a batch file that will not close", [](auto& f) { f.FailOn(FileOp::Close, 8, 57); },
+       "Error 57: Device I/O error", 1, 4, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.Prepare(kFourPieces);
+    c.inject(rig.files);
+    std::string statusAtBox;
+    for (int i = 0; i < c.times; ++i) {
+      rig.ui.expectMessage(ErrorBoxText(c.failure), kErrorBox, msgbox::kRetry,
+                           [&] { statusAtBox = rig.window.lblStatus.caption(); });
+    }
+
+    rig.Split();
+
+    EXPECT_EQ(rig.ui.pendingMessages(), 0u);
+    if (c.inBatchWriter) {
+      EXPECT_EQ(statusAtBox, "Working on .BAT file.");
+    }
+    EXPECT_TRUE(rig.Outputs() == clean.Outputs());
+    EXPECT_EQ(WithoutFailedAttempts(rig.Log(), c.attempt), clean.Log());
+  }
+}
+
+TEST(SplitFileTest, CancelInTheErrorBoxEndsWithTheEarlierPiecesAndNoBatchFile) {
+  const struct {
+    const char* name;
+    std::function<void(FaultyFileTable&)> inject;
+    std::string failure;
+    std::vector<std::size_t> pieceSizes;  // what is on disk afterwards
+  } cases[] = {
+      {"second chunk of piece 2",
+       [](auto& f) { f.FailOn(FileOp::Write, 4, 61); },
+       "Error 61: Disk full",
+       {65534, 32767}},
+      {"batch file",
+       [](auto& f) { f.FailOn(FileOp::CreateOrReplace, 5, 70); },
+       "Error 70: Permission denied",
+       {65534, 65534, 65534, 3398}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.Prepare(kFourPieces);
+    c.inject(rig.files);
+    rig.ui.expectMessage(ErrorBoxText(c.failure), kErrorBox, msgbox::kCancel);
+
+    EXPECT_THROW(rig.Split(), ProgramEnded);
+
+    std::string written;
+    for (std::size_t n = 1; n <= c.pieceSizes.size(); ++n) {
+      const std::string piece = rig.Piece(static_cast<std::int64_t>(n));
+      EXPECT_EQ(piece.size(), c.pieceSizes[n - 1]) << "piece " << n;
+      written += piece;
+    }
+    EXPECT_TRUE(rig.source.starts_with(written));
+    EXPECT_FALSE(rig.Exists(PieceName(rig.job.BasePath, std::int64_t(c.pieceSizes.size()) + 1)));
+    EXPECT_FALSE(rig.Exists(BatchName(rig.job.BasePath)));
+    EXPECT_FALSE(rig.files.IsOpen(FileNumber::One));
+    EXPECT_FALSE(rig.files.IsOpen(FileNumber::Two));
+  }
+}
+
+TEST(SplitFileTest, RefusesToWriteOverTheFileBeingSplit) {
+  constexpr Plan plan{100, 40, 3, 20};
+  const std::string refused = ErrorBoxText("Error 58: File already exists");
+  const struct {
+    const char* name;
+    std::string sourceName;
+    std::function<void(const TempFolder&)> arrange;
+    std::string base;
+    int piecesWritten;
+  } cases[] = {
+      {"piece 1 by the same name", "backup.001", {}, "backup.", 0},
+      {"piece 2 by a hard link", "data.bin",
+       [](const TempFolder& d) {
+         std::filesystem::create_hard_link(d / "data.bin", d / "backup.002");
+       },
+       "backup.", 1},
+      {"piece 1 through a linked folder", "backup.001",
+       [](const TempFolder& d) { std::filesystem::create_directory_symlink(d.path(), d / "via"); },
+       "via/backup.", 0},
+      {"the batch file", "backup.BAT", {}, "backup.", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.Prepare(plan, c.sourceName, c.base);
+    if (c.arrange)
+      c.arrange(rig.dir);
+    rig.ui.expectMessage(refused, kErrorBox, msgbox::kCancel);
+
+    EXPECT_THROW(rig.Split(), ProgramEnded);
+
+    EXPECT_TRUE(ReadFile(rig.dir / c.sourceName) == rig.source);
+    for (int n = 1; n <= c.piecesWritten; ++n) {
+      EXPECT_EQ(rig.Piece(n), rig.source.substr(std::size_t(n - 1) * 40, 40));
+    }
+  }
+}
+
+TEST(SplitFileTest, RetryAfterTheClashIsGoneWritesThePiece) {
+  Rig rig;
+  rig.Prepare({100, 40, 3, 20}, "data.bin", "backup.");
+  std::filesystem::create_hard_link(rig.dir / "data.bin", rig.dir / "backup.002");
+  rig.ui.expectMessage(ErrorBoxText("Error 58: File already exists"), kErrorBox, msgbox::kRetry,
+                       [&] { std::filesystem::remove(rig.dir / "backup.002"); });
+
+  rig.Split();
+
+  EXPECT_TRUE(ReadFile(rig.dir / "data.bin") == rig.source);
+  EXPECT_TRUE(rig.Piece(1) + rig.Piece(2) + rig.Piece(3) == rig.source);
+}
+
+DiskFreeSpace BlankDisk(std::uint64_t bytes) {
+  return {1, 1, bytes, bytes};
+}
+
+// Figures of a direct-to-disk split of 70000 bytes onto disks of 40000 bytes.
+struct DirectRig : Rig {
+  static constexpr std::int32_t kDisk = 40000;
+
+  explicit DirectRig(bool viaQuickSplit, std::int32_t pieces = 2) {
+    Prepare({kDisk * (pieces - 1) + 30000, kDisk, pieces, 30000});
+    ui.addDrive("/elsewhere", BlankDisk(kDisk));
+    ui.addDrive(dir.path(), {});
+    window.drvDirect.setDrive(dir.path());
+    if (viaQuickSplit) {
+      job.SplitMode = 2;
+    } else {
+      window.optDirect.select();
+    }
+  }
+
+  // A prompt at which the person inserts a disk of these figures and presses OK.
+  void Insert(DiskFreeSpace figures, bool readable = true) {
+    ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk,
+                     [this, figures, readable] { ui.setDisk(dir.path(), figures, readable); });
+  }
+};
+
+TEST(SplitFileTest, NextDiskMustBeBlankWithExactlyAPiecesRoom) {
+  constexpr std::uint64_t kDisk = DirectRig::kDisk;
+  const struct {
+    const char* name;
+    DiskFreeSpace figures;
+    bool readable;
+    bool viaQuickSplit;
+  } refused[] = {
+      {"one byte in use", {1, 1, kDisk, kDisk + 1}, true, false},
+      {"an empty drive", {}, false, true},
+      {"an unreadable disk", BlankDisk(kDisk), false, false},
+      {"a full disk", {1, 1, 0, kDisk}, true, true},
+      {"one byte too small", BlankDisk(kDisk - 1), true, false},
+      {"one byte too large", BlankDisk(kDisk + 1), true, true},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    DirectRig rig(c.viaQuickSplit);
+    bool pieceOneDoneFirst = false;
+    rig.ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk, [&] {
+      pieceOneDoneFirst = !rig.files.IsOpen(FileNumber::Two) && rig.Piece(1).size() == 40000 &&
+                          !rig.Exists(PieceName(rig.job.BasePath, 2));
+      rig.ui.setDisk(rig.dir.path(), c.figures, c.readable);
+    });
+    rig.ui.expectMessage(kWontWork, msgbox::kOkOnly);
+    rig.Insert(BlankDisk(kDisk));
+
+    rig.Split();
+
+    EXPECT_TRUE(pieceOneDoneFirst);
+    EXPECT_EQ(rig.ui.pendingMessages(), 0u);
+    EXPECT_TRUE(rig.Piece(1) + rig.Piece(2) == rig.source);
+    EXPECT_TRUE(rig.Exists(BatchName(rig.job.BasePath)));
+  }
+}
+
+TEST(SplitFileTest, EachPieceButTheLastWaitsForAnAcceptedDisk) {
+  for (const bool viaQuickSplit : {false, true}) {
+    for (const std::int32_t pieces : {2, 3}) {
+      SCOPED_TRACE(::testing::Message() << "quick split " << viaQuickSplit << ", " << pieces);
+      DirectRig rig(viaQuickSplit, pieces);
+      // Clusters of 2048 bytes that come to exactly a piece.
+      for (int i = 1; i < pieces; ++i)
+        rig.Insert({4, 500, 20, 20});
+
+      rig.Split();
+
+      // Any prompt after the last piece would be a box nobody expected.
+      EXPECT_EQ(rig.ui.pendingMessages(), 0u);
+      std::string joined;
+      for (int n = 1; n <= pieces; ++n)
+        joined += rig.Piece(n);
+      EXPECT_TRUE(joined == rig.source);
+    }
+  }
+}
+
+TEST(SplitFileTest, CancelAtTheNextDiskPromptEndsBeforeTheNextPiece) {
+  DirectRig rig(false, 3);
+  rig.ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kCancel);
+
+  EXPECT_THROW(rig.Split(), ProgramEnded);
+
+  EXPECT_EQ(rig.Piece(1).size(), 40000u);
+  EXPECT_FALSE(rig.Exists(PieceName(rig.job.BasePath, 2)));
+  EXPECT_FALSE(rig.Exists(BatchName(rig.job.BasePath)));
+  EXPECT_FALSE(rig.files.IsOpen(FileNumber::One));
+}
+
+}  // namespace
+}  // namespace parvex
