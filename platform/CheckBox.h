@@ -18,7 +18,8 @@ class CheckBox : public Control {
 
   bool checked() const { return checked_; }
   void setChecked(bool checked) {
-    if (checked_ == checked) return;
+    if (checked_ == checked)
+      return;
     checked_ = checked;
     changed();
   }

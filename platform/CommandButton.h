@@ -16,7 +16,8 @@ class CommandButton : public Control {
 
   const std::string& caption() const { return caption_; }
   void setCaption(std::string caption) {
-    if (caption_ == caption) return;
+    if (caption_ == caption)
+      return;
     caption_ = std::move(caption);
     changed();
   }

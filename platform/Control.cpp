@@ -9,42 +9,57 @@ Control::Control(Container& parent, std::string name, Bounds bounds)
   parent_.children_.push_back(this);
 }
 
-Control::~Control() { std::erase(parent_.children_, this); }
+Control::~Control() {
+  std::erase(parent_.children_, this);
+}
 
 void Control::setBounds(const Bounds& bounds) {
-  if (bounds_ == bounds) return;
+  if (bounds_ == bounds)
+    return;
   bounds_ = bounds;
   changed();
 }
 
-void Control::setHeight(int height) { setBounds({bounds_.left, bounds_.top, bounds_.width, height}); }
+void Control::setHeight(int height) {
+  setBounds({bounds_.left, bounds_.top, bounds_.width, height});
+}
 
 void Control::setVisible(bool visible) {
-  if (visible_ == visible) return;
+  if (visible_ == visible)
+    return;
   visible_ = visible;
   changed();
 }
 
 void Control::setEnabled(bool enabled) {
-  if (enabled_ == enabled) return;
+  if (enabled_ == enabled)
+    return;
   enabled_ = enabled;
   changed();
 }
 
 void Control::setFont(const FontSpec& font) {
-  if (font_ == font) return;
+  if (font_ == font)
+    return;
   font_ = font;
   changed();
 }
 
-bool Control::reachable() const { return visible_ && enabled_ && parent_.shown(); }
-
-void Control::personClick() { raiseClick(); }
-
-void Control::changed() const {
-  if (viewUpdate) viewUpdate();
+bool Control::reachable() const {
+  return visible_ && enabled_ && parent_.shown();
 }
 
-void Control::raiseClick() const { Raise(Click); }
+void Control::personClick() {
+  raiseClick();
+}
+
+void Control::changed() const {
+  if (viewUpdate)
+    viewUpdate();
+}
+
+void Control::raiseClick() const {
+  Raise(Click);
+}
 
 }  // namespace parvex

@@ -24,7 +24,8 @@ class DriveList : public Control {
 
   const std::string& drive() const { return drive_; }
   void setDrive(std::string drive) {
-    if (drive_ == drive) return;
+    if (drive_ == drive)
+      return;
     drive_ = std::move(drive);
     changed();
     Raise(Change);

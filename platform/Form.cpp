@@ -8,9 +8,11 @@ namespace {
 
 Control* FindIn(const Container& container, std::string_view name) {
   for (Control* control : container.children()) {
-    if (control->name() == name) return control;
+    if (control->name() == name)
+      return control;
     if (const auto* inner = dynamic_cast<const Container*>(control)) {
-      if (Control* found = FindIn(*inner, name)) return found;
+      if (Control* found = FindIn(*inner, name))
+        return found;
     }
   }
   return nullptr;
@@ -25,7 +27,8 @@ Form::Form(Toolkit& toolkit, std::string name, int clientWidth, int clientHeight
       clientHeight_(clientHeight) {}
 
 Form::~Form() {
-  if (loaded_) toolkit_.unloadForm(*this);
+  if (loaded_)
+    toolkit_.unloadForm(*this);
 }
 
 void Form::setCaption(std::string caption) {
@@ -39,49 +42,60 @@ void Form::move(double left, double top) {
   changed();
 }
 
-TwipSize Form::outerSize() const { return toolkit_.outerSize(*this); }
+TwipSize Form::outerSize() const {
+  return toolkit_.outerSize(*this);
+}
 
 void Form::load() {
-  if (loaded_) return;
+  if (loaded_)
+    return;
   loaded_ = true;
   Raise(Load);
 }
 
 void Form::show() {
   load();
-  if (!loaded_ || visible_) return;  // Load may have unloaded it again
+  if (!loaded_ || visible_)
+    return;  // Load may have unloaded it again
   visible_ = true;
   toolkit_.showForm(*this);
 }
 
 void Form::showModal() {
   show();
-  if (visible_) toolkit_.runModal(*this);
+  if (visible_)
+    toolkit_.runModal(*this);
 }
 
 void Form::hide() {
-  if (!visible_) return;
+  if (!visible_)
+    return;
   visible_ = false;
   toolkit_.hideForm(*this);
 }
 
 void Form::unload() {
-  if (!loaded_) return;
+  if (!loaded_)
+    return;
   visible_ = false;
   loaded_ = false;
   toolkit_.unloadForm(*this);
 }
 
 void Form::setMousePointer(int pointer) {
-  if (mousePointer_ == pointer) return;
+  if (mousePointer_ == pointer)
+    return;
   mousePointer_ = pointer;
   changed();
 }
 
-Control* Form::find(std::string_view name) const { return FindIn(*this, name); }
+Control* Form::find(std::string_view name) const {
+  return FindIn(*this, name);
+}
 
 void Form::changed() const {
-  if (viewUpdate) viewUpdate();
+  if (viewUpdate)
+    viewUpdate();
 }
 
 }  // namespace parvex

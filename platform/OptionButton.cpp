@@ -3,9 +3,11 @@
 namespace parvex {
 
 void OptionButton::select() {
-  if (value_) return;
+  if (value_)
+    return;
   for (Control* sibling : parent().children()) {
-    if (sibling == this || sibling->kind() != ControlKind::OptionButton) continue;
+    if (sibling == this || sibling->kind() != ControlKind::OptionButton)
+      continue;
     auto& option = static_cast<OptionButton&>(*sibling);
     if (option.value_) {
       option.value_ = false;

@@ -5,7 +5,8 @@
 namespace parvex {
 
 void Toolkit::endProgram() {
-  for (const auto& hook : endHooks_) hook();
+  for (const auto& hook : endHooks_)
+    hook();
   terminate();
   std::abort();  // unreachable: terminate() never returns, which the compiler cannot see
 }

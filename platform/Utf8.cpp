@@ -8,10 +8,14 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 // Number of continuation bytes after a lead byte, or -1 for a byte that cannot lead.
 int ContinuationCount(unsigned char lead) {
-  if (lead < 0x80) return 0;
-  if ((lead & 0xE0) == 0xC0) return 1;
-  if ((lead & 0xF0) == 0xE0) return 2;
-  if ((lead & 0xF8) == 0xF0) return 3;
+  if (lead < 0x80)
+    return 0;
+  if ((lead & 0xE0) == 0xC0)
+    return 1;
+  if ((lead & 0xF0) == 0xE0)
+    return 2;
+  if ((lead & 0xF8) == 0xF0)
+    return 3;
   return -1;
 }
 

@@ -51,7 +51,8 @@ void HeadlessToolkit::atYield(std::int64_t n, std::function<void()> action) {
 }
 
 void HeadlessToolkit::addDrive(std::string name, DiskFreeSpace figures, bool readable) {
-  if (currentDrive_.empty()) currentDrive_ = name;
+  if (currentDrive_.empty())
+    currentDrive_ = name;
   drives_.push_back({std::move(name), figures, readable});
 }
 
@@ -101,7 +102,8 @@ TwipSize HeadlessToolkit::outerSize(const Form& form) const {
   if (decoration.border != BorderStyle::None) {
     width += 2 * kBorder;
     height += 2 * kBorder;
-    if (decoration.controlBox || !form.caption().empty()) height += kTitleBar;
+    if (decoration.controlBox || !form.caption().empty())
+      height += kTitleBar;
   }
   return {width, height};
 }
@@ -119,13 +121,15 @@ int HeadlessToolkit::messageBox(const std::string& text, int style) {
                       ") where \"" + Printable(next.text) + "\" (style " +
                       std::to_string(next.style) + ") was expected");
   }
-  if (next.whileShown) next.whileShown();
+  if (next.whileShown)
+    next.whileShown();
   return next.answer;
 }
 
 void HeadlessToolkit::yield() {
   const auto now = std::chrono::steady_clock::now();
-  if (yieldCount_ > 0) longestGap_ = std::max(longestGap_, now - lastYield_);
+  if (yieldCount_ > 0)
+    longestGap_ = std::max(longestGap_, now - lastYield_);
   ++yieldCount_;
   const auto action = yieldActions_.find(yieldCount_);
   if (action != yieldActions_.end()) {
@@ -157,17 +161,20 @@ std::optional<std::string> HeadlessToolkit::saveFileDialog(const FileDialogReque
 
 std::optional<std::string> HeadlessToolkit::answerDialog(const FileDialogRequest& request) {
   dialogRequests_.push_back(request);
-  if (dialogAnswers_.empty()) throw ScriptError("unexpected file dialog " + request.title);
+  if (dialogAnswers_.empty())
+    throw ScriptError("unexpected file dialog " + request.title);
   auto answer = std::move(dialogAnswers_.front());
   dialogAnswers_.pop_front();
   // A name that does not fit the buffer gives nothing, as in the real dialogs.
-  if (answer && static_cast<int>(answer->size()) >= request.maxFile) return std::nullopt;
+  if (answer && static_cast<int>(answer->size()) >= request.maxFile)
+    return std::nullopt;
   return answer;
 }
 
 std::vector<std::string> HeadlessToolkit::drives() const {
   std::vector<std::string> names;
-  for (const auto& drive : drives_) names.push_back(drive.name);
+  for (const auto& drive : drives_)
+    names.push_back(drive.name);
   return names;
 }
 
@@ -175,7 +182,8 @@ bool HeadlessToolkit::diskFreeSpace(const std::string& root, DiskFreeSpace& figu
   ++freeSpaceQueries_;
   for (const auto& drive : drives_) {
     if (drive.name == root) {
-      if (!drive.readable) return false;
+      if (!drive.readable)
+        return false;
       figures = drive.figures;
       return true;
     }
@@ -200,6 +208,8 @@ std::string HeadlessToolkit::shortTime(std::time_t when) const {
   return text;
 }
 
-void HeadlessToolkit::terminate() { throw ProgramEnded(); }
+void HeadlessToolkit::terminate() {
+  throw ProgramEnded();
+}
 
 }  // namespace parvex::headless

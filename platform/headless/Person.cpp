@@ -21,12 +21,15 @@ void RequireReachable(const Control& control) {
 }
 
 void PressButton(Form& form, bool (CommandButton::*role)() const, const char* key) {
-  if (!form.shown()) throw headless::ScriptError(std::string(key) + " on a hidden window");
+  if (!form.shown())
+    throw headless::ScriptError(std::string(key) + " on a hidden window");
   for (Control* control : form.children()) {
-    if (control->kind() != ControlKind::CommandButton) continue;
+    if (control->kind() != ControlKind::CommandButton)
+      continue;
     auto& button = static_cast<CommandButton&>(*control);
     if ((button.*role)()) {
-      if (button.reachable()) button.personClick();
+      if (button.reachable())
+        button.personClick();
       return;
     }
   }
@@ -41,12 +44,14 @@ void Click(Control& control) {
 
 void Type(TextBox& box, std::string_view characters) {
   RequireReachable(box);
-  for (const char32_t code : DecodeUtf8(characters)) box.typeCharacter(code);
+  for (const char32_t code : DecodeUtf8(characters))
+    box.typeCharacter(code);
 }
 
 void Backspace(TextBox& box, int times) {
   RequireReachable(box);
-  for (int i = 0; i < times; ++i) box.typeCharacter(TextBox::kBackspace);
+  for (int i = 0; i < times; ++i)
+    box.typeCharacter(TextBox::kBackspace);
 }
 
 void PressDelete(TextBox& box) {
@@ -64,9 +69,13 @@ void SelectAll(TextBox& box) {
   box.selectAll();
 }
 
-void PressEnter(Form& form) { PressButton(form, &CommandButton::isDefault, "Enter"); }
+void PressEnter(Form& form) {
+  PressButton(form, &CommandButton::isDefault, "Enter");
+}
 
-void PressEscape(Form& form) { PressButton(form, &CommandButton::isCancel, "Esc"); }
+void PressEscape(Form& form) {
+  PressButton(form, &CommandButton::isCancel, "Esc");
+}
 
 void ChooseDrive(DriveList& list, std::string_view drive) {
   RequireReachable(list);
@@ -74,7 +83,8 @@ void ChooseDrive(DriveList& list, std::string_view drive) {
 }
 
 void CloseWindow(Form& form) {
-  if (!form.shown()) throw headless::ScriptError("closing a hidden window " + form.name());
+  if (!form.shown())
+    throw headless::ScriptError("closing a hidden window " + form.name());
   if (!form.decoration().controlBox) {
     throw headless::ScriptError(form.name() + " has no close box");
   }
