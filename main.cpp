@@ -1,0 +1,88 @@
+// The desktop program: the wizard on the Qt backend.
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "platform/qt/QtToolkit.h"
+#include "split/PosixFileTable.h"
+
+namespace {
+
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+QtMessageHandler qtMessages = nullptr;
+
+// The platform plugin's own complaints while Qt looks for a window system, held back.
+struct HeldMessage {
+  QtMsgType type;
+  QString category;
+  QString text;
+};
+std::vector<HeldMessage> held;
+
+// Qt gives up with a long message of its own when the window system does not answer; the
+// person is told in plain words instead.
+void StartupMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::fprintf(stderr,
+                 "parvex: cannot open a window: the window system could not be reached "
+                 "(DISPLAY=%s, WAYLAND_DISPLAY=%s).\n",
+                 display != nullptr ? display : "", wayland != nullptr ? wayland : "");
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+  }
+  const QString category = QString::fromUtf8(context.category != nullptr ? context.category : "");
+  if (category.startsWith(QStringLiteral("qt.qpa"))) {
+    held.push_back({type, category, message});
+  } else if (qtMessages != nullptr) {
+    qtMessages(type, context, message);
+  }
+}
+
+// The window system answered after all: what the plugin said may still be of use.
+void ReleaseHeldMessages() {
+  for (const HeldMessage& message : held) {
+    const QByteArray category = message.category.toUtf8();
+    const QMessageLogContext context(nullptr, 0, nullptr, category.constData());
+    if (qtMessages != nullptr)
+      qtMessages(message.type, context, message.text);
+  }
+  held.clear();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i)
+    arguments.emplace_back(argv[i]);
+
+  if (!IsSet("QT_QPA_PLATFORM") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
+    std::fputs(
+        "parvex: cannot open a window: there is no display (neither DISPLAY nor "
+        "WAYLAND_DISPLAY is set). Run it on a desktop, or set QT_QPA_PLATFORM.\n",
+        stderr);
+    return EXIT_FAILURE;
+  }
+
+  // Qt sees the program's name only: every argument belongs to the command line as given.
+  static int qtArgc = 1;
+  qtMessages = qInstallMessageHandler(StartupMessages);
+  QApplication application(qtArgc, argv);
+  qInstallMessageHandler(qtMessages);
+  ReleaseHeldMessages();
+
+  parvex::qt::QtToolkit toolkit(std::move(arguments));
+  parvex::PosixFileTable files;
+  parvex::Program program(toolkit, files);
+  program.Start();
+  return QApplication::exec();
+}

@@ -1,0 +1,483 @@
+#include "platform/qt/FormView.h"
+
+#include <qdrawutil.h>
+#include <QAbstractItemView>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/CheckBox.h"
+#include "platform/CommandButton.h"
+#include "platform/DriveList.h"
+#include "platform/Frame.h"
+#include "platform/Label.h"
+#include "platform/Line.h"
+#include "platform/OptionButton.h"
+#include "platform/PictureBox.h"
+#include "platform/ProgressBar.h"
+#include "platform/TextBox.h"
+#include "platform/qt/Widgets.h"
+
+namespace parvex::qt {
+
+namespace {
+
+template <typename Visit>
+void ForEachControl(const Container& container, const Visit& visit) {
+  for (Control* control : container.children()) {
+    visit(*control);
+    if (const auto* inner = dynamic_cast<const Container*>(control))
+      ForEachControl(*inner, visit);
+  }
+}
+
+Qt::Alignment HorizontalOf(Alignment alignment) {
+  switch (alignment) {
+    case Alignment::Right:
+      return Qt::AlignRight;
+    case Alignment::Center:
+      return Qt::AlignHCenter;
+    case Alignment::Left:
+      break;
+  }
+  return Qt::AlignLeft;
+}
+
+bool ShowsLogo(const Control& control) {
+  return control.kind() == ControlKind::PictureBox &&
+         static_cast<const PictureBox&>(control).picture() == "logo";
+}
+
+}  // namespace
+
+FormView::FormView(Form& form, const QPixmap& logo) : QWidget(nullptr), form_(&form), logo_(logo) {
+  applyDecoration();
+  const int width = Pixels(form.clientWidth());
+  const int height = Pixels(form.clientHeight());
+  client_ = new QWidget(this);
+  client_->setGeometry(border_, border_, width, height);
+  setFixedSize(width + 2 * border_, height + 2 * border_);
+  setFont(FontFor(FontSpec{}));
+  build(form, client_);
+  form.viewUpdate = [this] { mirrorForm(); };
+  mirrorForm();
+}
+
+FormView::~FormView() {
+  detach();
+}
+
+void FormView::detach() {
+  if (form_ == nullptr)
+    return;
+  ForEachControl(*form_, [](Control& control) { control.viewUpdate = nullptr; });
+  form_->viewUpdate = nullptr;
+  for (QWidget* widget : std::as_const(widgets_)) {
+    if (auto* edit = dynamic_cast<TextBoxEdit*>(widget))
+      edit->detach();
+  }
+  form_ = nullptr;
+  widgets_.clear();
+  controls_.clear();
+}
+
+bool FormView::TitleBarOf(const Form& form) {
+  const Form::Decoration& decoration = form.decoration();
+  return decoration.border != BorderStyle::None &&
+         (decoration.controlBox || !form.caption().empty());
+}
+
+int FormView::OwnBorderOf(const Form& form) {
+  if (TitleBarOf(form))
+    return 0;
+  switch (form.decoration().border) {
+    case BorderStyle::FixedDialog:
+      return 2;
+    case BorderStyle::FixedSingle:
+      return 1;
+    case BorderStyle::None:
+      break;
+  }
+  return 0;
+}
+
+void FormView::applyDecoration() {
+  const Form::Decoration& decoration = form_->decoration();
+  titleBar_ = TitleBarOf(*form_);
+  border_ = OwnBorderOf(*form_);
+  Qt::WindowFlags flags = decoration.border == BorderStyle::FixedDialog || !decoration.showInTaskbar
+                              ? Qt::Dialog
+                              : Qt::Window;
+  if (titleBar_) {
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (decoration.controlBox)
+      flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (decoration.minButton)
+      flags |= Qt::WindowMinimizeButtonHint;
+  } else {
+    // No title bar: the window system draws nothing, so the view draws the border itself.
+    flags |= Qt::FramelessWindowHint;
+  }
+  setWindowFlags(flags);
+  if (!decoration.icon) {
+    QPixmap none(16, 16);
+    none.fill(Qt::transparent);
+    setWindowIcon(QIcon(none));
+  }
+}
+
+void FormView::mirrorForm() {
+  if (form_ == nullptr)
+    return;
+  const QString title = QString::fromStdString(form_->caption());
+  if (windowTitle() != title)
+    setWindowTitle(title);
+  if (form_->mousePointer() == kPointerHourglass) {
+    if (!testAttribute(Qt::WA_SetCursor) || cursor().shape() != Qt::BusyCursor) {
+      setCursor(Qt::BusyCursor);
+    }
+  } else if (testAttribute(Qt::WA_SetCursor)) {
+    unsetCursor();
+  }
+  const QPoint place(Pixels(form_->left()), Pixels(form_->top()));
+  if (pos() != place) {
+    movingFromModel_ = true;
+    move(place);
+    movingFromModel_ = false;
+  }
+}
+
+void FormView::showIfWanted() {
+  showPending_ = false;
+  if (form_ == nullptr || !form_->visible() || isVisible())
+    return;
+  show();
+  raise();
+  activateWindow();
+}
+
+void FormView::build(Container& container, QWidget* parent) {
+  for (Control* control : container.children()) {
+    QWidget* widget = create(*control, parent);
+    widgets_.insert(control, widget);
+    controls_.insert(widget, control);
+    mirror(*control, widget);
+    control->viewUpdate = [this, control, widget] { mirror(*control, widget); };
+    if (auto* inner = dynamic_cast<Container*>(control))
+      build(*inner, widget);
+  }
+}
+
+QWidget* FormView::create(Control& control, QWidget* parent) {
+  switch (control.kind()) {
+    case ControlKind::Label: {
+      auto* label = new ClickableLabel(parent);
+      label->setTextFormat(Qt::PlainText);
+      label->setWordWrap(true);
+      label->onClick = [this, &control] {
+        if (form_ != nullptr)
+          control.personClick();
+      };
+      return label;
+    }
+    case ControlKind::TextBox:
+      return new TextBoxEdit(static_cast<TextBox&>(control), parent);
+    case ControlKind::OptionButton: {
+      auto& option = static_cast<OptionButton&>(control);
+      auto* radio = new ModelRadioButton(QString::fromStdString(option.caption()), parent);
+      connect(radio, &QAbstractButton::clicked, this, [this, &control] {
+        if (form_ != nullptr)
+          control.personClick();
+      });
+      return radio;
+    }
+    case ControlKind::CheckBox: {
+      auto& check = static_cast<CheckBox&>(control);
+      auto* box = new ModelCheckBox(QString::fromStdString(check.caption()), parent);
+      connect(box, &QAbstractButton::clicked, this, [this, &control] {
+        if (form_ != nullptr)
+          control.personClick();
+      });
+      return box;
+    }
+    case ControlKind::CommandButton: {
+      auto* button = new QPushButton(parent);
+      button->setAutoDefault(false);
+      connect(button, &QAbstractButton::clicked, this, [this, &control] {
+        if (form_ != nullptr)
+          control.personClick();
+      });
+      return button;
+    }
+    case ControlKind::PictureBox: {
+      if (!ShowsLogo(control))
+        return new QWidget(parent);
+      auto* picture = new QLabel(parent);
+      picture->setPixmap(logo_);
+      picture->setAlignment(Qt::AlignCenter);
+      return picture;
+    }
+    case ControlKind::Frame:
+      return new CaptionFrame(QString::fromStdString(static_cast<Frame&>(control).caption()),
+                              parent);
+    case ControlKind::Line:
+      if (static_cast<Line&>(control).style() == Line::Style::Plain)
+        return new DrawnLine(parent);
+      return new EtchedLine(parent);
+    case ControlKind::DriveList: {
+      auto* combo = new QComboBox(parent);
+      combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      connect(combo, &QComboBox::activated, this, [this, &control, combo](int index) {
+        if (form_ == nullptr)
+          return;
+        auto& list = static_cast<DriveList&>(control);
+        list.setDrive(combo->itemData(index).toByteArray().toStdString());
+        if (form_ != nullptr)
+          mirror(control, combo);  // the Change handler may have said no
+      });
+      return combo;
+    }
+    case ControlKind::ProgressBar: {
+      auto* bar = new QProgressBar(parent);
+      bar->setTextVisible(false);
+      bar->setRange(0, kProgressSteps);
+      return bar;
+    }
+  }
+  return new QWidget(parent);
+}
+
+QRect FormView::placeOf(const Control& control, const QWidget* widget) const {
+  const Bounds& bounds = control.bounds();
+  QRect place = PixelRect(bounds);
+  switch (control.kind()) {
+    case ControlKind::OptionButton:
+    case ControlKind::CheckBox: {
+      // A box lower than its mark and text grows about its middle rather than clip them.
+      const int needed = widget->sizeHint().height();
+      if (place.height() < needed) {
+        place.setTop(place.top() - (needed - place.height()) / 2);
+        place.setHeight(needed);
+      }
+      break;
+    }
+    case ControlKind::Line:
+      if (static_cast<const Line&>(control).style() == Line::Style::Plain) {
+        // From one end point to the other, both drawn.
+        const QPoint from(Pixels(bounds.left), Pixels(bounds.top));
+        const QPoint to(Pixels(bounds.left + bounds.width), Pixels(bounds.top + bounds.height));
+        place = QRect(from, to).normalized().adjusted(0, 0, 1, 1);
+      } else {
+        place.setHeight(std::max(2, place.height()));
+      }
+      break;
+    case ControlKind::PictureBox:
+      if (ShowsLogo(control)) {
+        // The picture box sizes itself to its picture, inside a sunken border.
+        place.setSize(logo_.size() + QSize(4, 4));
+      }
+      break;
+    default:
+      break;
+  }
+  return place;
+}
+
+void FormView::mirrorCommon(const Control& control, QWidget* widget) {
+  Applied& applied = applied_[widget];
+  const bool fontChanged = applied.fresh || applied.font != control.font();
+  if (fontChanged) {
+    widget->setFont(FontFor(control.font()));
+    applied.font = control.font();
+  }
+  if (fontChanged || applied.bounds != control.bounds()) {
+    const QRect place = placeOf(control, widget);
+    if (widget->geometry() != place)
+      widget->setGeometry(place);
+    applied.bounds = control.bounds();
+  }
+  if (applied.fresh || applied.enabled != control.enabled()) {
+    widget->setEnabled(control.enabled());
+    applied.enabled = control.enabled();
+  }
+  if (applied.fresh || applied.visible != control.visible()) {
+    widget->setVisible(control.visible());
+    applied.visible = control.visible();
+  }
+  applied.fresh = false;
+}
+
+void FormView::mirror(Control& control, QWidget* widget) {
+  if (form_ == nullptr)
+    return;
+  mirrorCommon(control, widget);
+  switch (control.kind()) {
+    case ControlKind::Label: {
+      const auto& model = static_cast<const Label&>(control);
+      auto* label = static_cast<QLabel*>(widget);
+      const QString text = WithoutAccessKeys(QString::fromStdString(model.caption()));
+      if (label->text() != text)
+        label->setText(text);
+      const Qt::Alignment alignment =
+          HorizontalOf(model.alignment()) | (model.boxed() ? Qt::AlignVCenter : Qt::AlignTop);
+      if (label->alignment() != alignment)
+        label->setAlignment(alignment);
+      if (model.boxed() && label->frameShape() != QFrame::Box) {
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        label->setLineWidth(1);
+        label->setMargin(1);
+        label->setIndent(2);
+      }
+      break;
+    }
+    case ControlKind::TextBox:
+      static_cast<TextBoxEdit*>(widget)->mirror();
+      break;
+    case ControlKind::OptionButton: {
+      auto* radio = static_cast<QAbstractButton*>(widget);
+      const bool selected = static_cast<const OptionButton&>(control).value();
+      if (radio->isChecked() != selected)
+        radio->setChecked(selected);
+      break;
+    }
+    case ControlKind::CheckBox: {
+      auto* box = static_cast<QAbstractButton*>(widget);
+      const bool checked = static_cast<const CheckBox&>(control).checked();
+      if (box->isChecked() != checked)
+        box->setChecked(checked);
+      break;
+    }
+    case ControlKind::CommandButton: {
+      const auto& model = static_cast<const CommandButton&>(control);
+      auto* button = static_cast<QPushButton*>(widget);
+      const QString caption = QString::fromStdString(model.caption());
+      if (button->text() != caption)
+        button->setText(caption);
+      if (button->isDefault() != model.isDefault())
+        button->setDefault(model.isDefault());
+      break;
+    }
+    case ControlKind::PictureBox:
+      if (ShowsLogo(control)) {
+        auto* picture = static_cast<QLabel*>(widget);
+        if (picture->frameShape() != QFrame::WinPanel) {
+          picture->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+        }
+      }
+      break;
+    case ControlKind::DriveList: {
+      const auto& model = static_cast<const DriveList&>(control);
+      auto* combo = static_cast<QComboBox*>(widget);
+      std::vector<std::string> names = model.drives();
+      if (!model.drive().empty() &&
+          std::find(names.begin(), names.end(), model.drive()) == names.end()) {
+        names.push_back(model.drive());
+      }
+      bool same = combo->count() == static_cast<int>(names.size());
+      for (int i = 0; same && i < combo->count(); ++i) {
+        same = combo->itemData(i).toByteArray().toStdString() == names[static_cast<std::size_t>(i)];
+      }
+      if (!same) {
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+        for (const std::string& name : names) {
+          combo->addItem(QString::fromStdString(name), QByteArray::fromStdString(name));
+        }
+        // A narrow list still opens wide enough for its longest mount point.
+        combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 8);
+      }
+      const int current = combo->findData(QByteArray::fromStdString(model.drive()));
+      if (combo->currentIndex() != current) {
+        const QSignalBlocker quiet(combo);
+        combo->setCurrentIndex(current);
+      }
+      break;
+    }
+    case ControlKind::ProgressBar: {
+      const auto& model = static_cast<const ProgressBar&>(control);
+      auto* bar = static_cast<QProgressBar*>(widget);
+      const int step = ProgressStep(model.value(), model.max());
+      if (bar->value() != step)
+        bar->setValue(step);
+      break;
+    }
+    case ControlKind::Frame:
+    case ControlKind::Line:
+      break;
+  }
+}
+
+bool FormView::pressButton(bool cancel) {
+  if (form_ == nullptr)
+    return false;
+  CommandButton* target = nullptr;
+  ForEachControl(*form_, [&](Control& control) {
+    if (target != nullptr || control.kind() != ControlKind::CommandButton)
+      return;
+    auto& button = static_cast<CommandButton&>(control);
+    if ((cancel ? button.isCancel() : button.isDefault()) && button.reachable())
+      target = &button;
+  });
+  if (target == nullptr)
+    return false;
+  target->personClick();
+  return true;
+}
+
+void FormView::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (form_ != nullptr && plain && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    // A focused button takes Enter itself, otherwise the default button does.
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    if (Control* control = focused != nullptr ? controls_.value(focused) : nullptr) {
+      if (control->reachable())
+        control->personClick();
+      return;
+    }
+    if (pressButton(false))
+      return;
+  }
+  if (form_ != nullptr && plain && key == Qt::Key_Escape && pressButton(true))
+    return;
+  QWidget::keyPressEvent(event);
+}
+
+void FormView::closeEvent(QCloseEvent* event) {
+  // The model decides; a window without a Closing handler stays open.
+  event->ignore();
+  if (form_ != nullptr)
+    Raise(form_->Closing);
+}
+
+void FormView::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (form_ == nullptr || movingFromModel_ || !isVisible())
+    return;
+  // A person moved the window: the model's place follows, to the pixel.
+  const QPoint place = frameGeometry().topLeft();
+  if (place.x() != Pixels(form_->left()) || place.y() != Pixels(form_->top())) {
+    form_->move(place.x() * double{kTwipsPerPixel}, place.y() * double{kTwipsPerPixel});
+  }
+}
+
+void FormView::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (border_ == 0)
+    return;
+  QPainter painter(this);
+  if (border_ >= 2) {
+    qDrawWinPanel(&painter, rect(), palette(), false);
+  } else {
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+}
+
+}  // namespace parvex::qt

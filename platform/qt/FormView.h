@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+
+#include "platform/Form.h"
+#include "platform/Geometry.h"
+
+namespace parvex {
+class Container;
+class Control;
+}  // namespace parvex
+
+namespace parvex::qt {
+
+// The window of one model Form: built from its controls when first shown, then kept equal to
+// the model through the controls' viewUpdate hooks. What a person does becomes model calls.
+class FormView : public QWidget {
+ public:
+  FormView(Form& form, const QPixmap& logo);
+  ~FormView() override;
+
+  // Null once the form has unloaded.
+  Form* form() const { return form_; }
+  // Drops every tie to the model: the form unloads, or is going away.
+  void detach();
+
+  // How the window system frames a form: a title bar, or a border the view draws itself.
+  static bool TitleBarOf(const Form& form);
+  static int OwnBorderOf(const Form& form);
+
+  QWidget* widgetFor(const Control& control) const { return widgets_.value(&control); }
+  // Width of the border the view draws itself, for windows without a title bar.
+  int ownBorder() const { return border_; }
+  bool hasTitleBar() const { return titleBar_; }
+  // A deferred show: a modal showing that follows at once sets the modality first.
+  void requestShow() { showPending_ = true; }
+  bool showPending() const { return showPending_; }
+  void showIfWanted();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  // What was last copied to a widget, so that frequent updates stay cheap.
+  struct Applied {
+    Bounds bounds;
+    FontSpec font;
+    bool visible = true;
+    bool enabled = true;
+    bool fresh = true;
+  };
+
+  void applyDecoration();
+  void mirrorForm();
+  void build(Container& container, QWidget* parent);
+  QWidget* create(Control& control, QWidget* parent);
+  void mirror(Control& control, QWidget* widget);
+  void mirrorCommon(const Control& control, QWidget* widget);
+  QRect placeOf(const Control& control, const QWidget* widget) const;
+  // Enter and Esc press the default or cancel button, if a person could press it.
+  bool pressButton(bool cancel);
+
+  Form* form_;
+  const QPixmap& logo_;
+  QWidget* client_ = nullptr;
+  int border_ = 0;
+  bool titleBar_ = true;
+  bool showPending_ = false;
+  bool movingFromModel_ = false;
+  QHash<const Control*, QWidget*> widgets_;
+  QHash<const QWidget*, Control*> controls_;
+  QHash<const QWidget*, Applied> applied_;
+};
+
+}  // namespace parvex::qt

@@ -1,0 +1,392 @@
+#include "platform/qt/QtToolkit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/Form.h"
+#include "platform/linux/MountedDrives.h"
+#include "platform/qt/Artwork.h"
+#include "platform/qt/FileDialog.h"
+#include "platform/qt/FormView.h"
+#include "platform/qt/ScreenshotTour.h"
+#include "platform/qt/Widgets.h"
+
+namespace parvex::qt {
+
+namespace {
+
+constexpr double kTwips = kTwipsPerPixel;
+
+// Answers of the classic message box.
+enum Answer {
+  kAnswerOk = 1,
+  kAnswerCancel,
+  kAnswerAbort,
+  kAnswerRetry,
+  kAnswerIgnore,
+  kAnswerYes,
+  kAnswerNo
+};
+
+struct ButtonChoice {
+  QMessageBox::StandardButton button;
+  int answer;
+};
+
+std::vector<ButtonChoice> ButtonsOf(int style) {
+  switch (style & 0x0F) {
+    case 1:
+      return {{QMessageBox::Ok, kAnswerOk}, {QMessageBox::Cancel, kAnswerCancel}};
+    case 2:
+      return {{QMessageBox::Abort, kAnswerAbort},
+              {QMessageBox::Retry, kAnswerRetry},
+              {QMessageBox::Ignore, kAnswerIgnore}};
+    case 3:
+      return {{QMessageBox::Yes, kAnswerYes},
+              {QMessageBox::No, kAnswerNo},
+              {QMessageBox::Cancel, kAnswerCancel}};
+    case 4:
+      return {{QMessageBox::Yes, kAnswerYes}, {QMessageBox::No, kAnswerNo}};
+    case 5:
+      return {{QMessageBox::Retry, kAnswerRetry}, {QMessageBox::Cancel, kAnswerCancel}};
+    default:
+      return {{QMessageBox::Ok, kAnswerOk}};
+  }
+}
+
+QMessageBox::Icon IconOf(int style) {
+  switch (style & 0x70) {
+    case 16:
+      return QMessageBox::Critical;
+    case 32:
+      return QMessageBox::Question;
+    case msgbox::kExclamation:
+      return QMessageBox::Warning;
+    case msgbox::kInformation:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+}  // namespace
+
+QtToolkit::QtToolkit(std::vector<std::string> arguments)
+    : arguments_(std::move(arguments)), logo_(DrawLogo()) {
+  QApplication::setWindowIcon(DrawIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral("parvex"));
+  // The program ends only through the model; a closed last window is not the end.
+  QApplication::setQuitOnLastWindowClosed(false);
+  const QString screenshots = qEnvironmentVariable("PARVEX_SCREENSHOT_DIR");
+  if (!screenshots.isEmpty())
+    tour_ = std::make_unique<ScreenshotTour>(*this, screenshots);
+}
+
+QtToolkit::~QtToolkit() {
+  tour_.reset();
+  for (auto& [form, view] : views_)
+    delete view.data();
+  for (auto& view : leaving_)
+    delete view.data();
+}
+
+FormView* QtToolkit::viewOf(const Form& form) const {
+  for (const auto& [shown, view] : views_) {
+    if (shown == &form && view)
+      return view.data();
+  }
+  return nullptr;
+}
+
+FormView* QtToolkit::buildView(Form& form) {
+  auto* view = new FormView(form, logo_);
+  views_.emplace_back(&form, view);
+  return view;
+}
+
+QWidget* QtToolkit::window(const Form& form) const {
+  return viewOf(form);
+}
+
+QWidget* QtToolkit::widget(const Form& form, const Control& control) const {
+  const FormView* view = viewOf(form);
+  return view != nullptr ? view->widgetFor(control) : nullptr;
+}
+
+std::vector<Form*> QtToolkit::formsWithWindows() const {
+  std::vector<Form*> forms;
+  for (const auto& [form, view] : views_) {
+    if (view && view->form() != nullptr)
+      forms.push_back(view->form());
+  }
+  return forms;
+}
+
+void QtToolkit::showForm(Form& form) {
+  FormView* view = viewOf(form);
+  if (view == nullptr)
+    view = buildView(form);
+  view->requestShow();
+  QTimer::singleShot(0, view, [view] {
+    if (view->showPending())
+      view->showIfWanted();
+  });
+}
+
+void QtToolkit::runModal(Form& form) {
+  FormView* view = viewOf(form);
+  if (view == nullptr || !form.visible())
+    return;
+  // Windows shown just before stand behind this one.
+  for (auto& [other, otherView] : views_) {
+    if (otherView && otherView != view && otherView->showPending())
+      otherView->showIfWanted();
+  }
+  if (!view->isVisible()) {
+    view->setWindowModality(Qt::ApplicationModal);
+    if (QWidget* owner = ownerWindow(&form)) {
+      view->winId();
+      if (view->windowHandle() != nullptr) {
+        view->windowHandle()->setTransientParent(owner->windowHandle());
+      }
+    }
+    view->showIfWanted();
+  }
+  QEventLoop loop;
+  modalLoops_.emplace_back(&form, &loop);
+  if (form.loaded() && form.visible())
+    loop.exec(QEventLoop::DialogExec);
+  std::erase_if(modalLoops_, [&loop](const auto& entry) { return entry.second == &loop; });
+  if (FormView* still = viewOf(form); still != nullptr && !still->isVisible()) {
+    still->setWindowModality(Qt::NonModal);
+  }
+}
+
+void QtToolkit::endModalLoops(const Form& form) {
+  for (const auto& [shown, loop] : modalLoops_) {
+    if (shown == &form)
+      loop->quit();
+  }
+}
+
+void QtToolkit::hideForm(Form& form) {
+  if (FormView* view = viewOf(form))
+    view->hide();
+  endModalLoops(form);
+}
+
+void QtToolkit::unloadForm(Form& form) {
+  endModalLoops(form);
+  const auto found = std::find_if(views_.begin(), views_.end(),
+                                  [&form](const auto& entry) { return entry.first == &form; });
+  if (found == views_.end())
+    return;
+  QPointer<FormView> view = found->second;
+  views_.erase(found);
+  if (!view)
+    return;
+  view->detach();
+  view->hide();
+  // Later: the unload may come from a handler of one of the window's own widgets.
+  view->deleteLater();
+  std::erase_if(leaving_, [](const QPointer<FormView>& gone) { return gone.isNull(); });
+  leaving_.push_back(view);
+}
+
+TwipSize QtToolkit::outerSize(const Form& form) const {
+  const int border = FormView::OwnBorderOf(form);
+  double width = Pixels(form.clientWidth()) + 2 * border;
+  double height = Pixels(form.clientHeight()) + 2 * border;
+  if (FormView::TitleBarOf(form)) {
+    const FormView* view = viewOf(form);
+    if (view != nullptr && view->isVisible()) {
+      const QRect frame = view->frameGeometry();
+      const QRect inner = view->geometry();
+      const QMargins measured(inner.left() - frame.left(), inner.top() - frame.top(),
+                              frame.right() - inner.right(), frame.bottom() - inner.bottom());
+      if (!measured.isNull())
+        titledFrame_ = measured;
+      return {frame.width() * kTwips, frame.height() * kTwips};
+    }
+    // Not on show yet: frames like the last one the window system drew.
+    width += titledFrame_.left() + titledFrame_.right();
+    height += titledFrame_.top() + titledFrame_.bottom();
+  }
+  return {width * kTwips, height * kTwips};
+}
+
+TwipSize QtToolkit::screenSize() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
+  return {area.width() * kTwips, area.height() * kTwips};
+}
+
+QWidget* QtToolkit::ownerWindow(const Form* preferred) const {
+  QWidget* active = QApplication::activeWindow();
+  QWidget* last = nullptr;
+  for (const auto& [form, view] : views_) {
+    if (!view || form == preferred || !view->isVisible())
+      continue;
+    if (view.data() == active)
+      return active;
+    last = view.data();
+  }
+  return last;
+}
+
+int QtToolkit::messageBox(const std::string& text, int style) {
+  QString shown = QString::fromStdString(text);
+  // A lone carriage return breaks the line, as the classic message box shows it.
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(u'\r', u'\n');
+  QMessageBox box(ownerWindow());
+  box.setWindowTitle(QString::fromStdString(version().title));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(shown);
+  box.setIcon(IconOf(style));
+  const std::vector<ButtonChoice> choices = ButtonsOf(style);
+  std::vector<std::pair<QPushButton*, int>> answers;
+  for (const ButtonChoice& choice : choices) {
+    answers.emplace_back(box.addButton(choice.button), choice.answer);
+  }
+  const std::size_t defaultIndex =
+      std::min<std::size_t>(static_cast<std::size_t>((style >> 8) & 0x3), answers.size() - 1);
+  box.setDefaultButton(answers[defaultIndex].first);
+  QAbstractButton* escape = nullptr;
+  for (const auto& [button, answer] : answers) {
+    if (answer == kAnswerCancel)
+      escape = button;
+  }
+  if (escape == nullptr && answers.size() == 1)
+    escape = answers.front().first;
+  if (escape != nullptr)
+    box.setEscapeButton(escape);
+  box.exec();
+  const QAbstractButton* clicked = box.clickedButton();
+  for (const auto& [button, answer] : answers) {
+    if (button == clicked)
+      return answer;
+  }
+  // Closed some other way: the escape answer, or the first button's.
+  for (const auto& [button, answer] : answers) {
+    if (button == escape)
+      return answer;
+  }
+  return answers.front().second;
+}
+
+void QtToolkit::yield() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+std::string QtToolkit::commandLine() const {
+  std::string line;
+  for (std::size_t i = 0; i < arguments_.size(); ++i) {
+    if (i > 0)
+      line += ' ';
+    line += arguments_[i];
+  }
+  return line;
+}
+
+std::string QtToolkit::programFile() const {
+  std::error_code failure;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failure);
+  if (!failure)
+    return self.string();
+  return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+}
+
+VersionInfo QtToolkit::version() const {
+  VersionInfo info;
+  info.productName = "Parvex";
+  info.fileDescription = "File splitter";
+  info.title = "Parvex";
+  info.legalCopyright = "Copyright \u00a9 the Parvex authors";
+  info.legalTrademarks = "Parvex and its logo belong to the Parvex authors.";
+  info.major = PARVEX_VERSION_MAJOR;
+  info.minor = PARVEX_VERSION_MINOR;
+  info.revision = PARVEX_VERSION_PATCH;
+  return info;
+}
+
+std::string QtToolkit::readSetting(const std::string& app, const std::string& section,
+                                   const std::string& key, const std::string& fallback) {
+  QSettings settings(QString::fromStdString(app), QString::fromStdString(app));
+  settings.beginGroup(QString::fromStdString(section));
+  return settings.value(QString::fromStdString(key), QString::fromStdString(fallback))
+      .toString()
+      .toStdString();
+}
+
+void QtToolkit::writeSetting(const std::string& app, const std::string& section,
+                             const std::string& key, const std::string& value) {
+  QSettings settings(QString::fromStdString(app), QString::fromStdString(app));
+  settings.beginGroup(QString::fromStdString(section));
+  settings.setValue(QString::fromStdString(key), QString::fromStdString(value));
+  settings.endGroup();
+  // On disk now: the program may end at once, without destructors.
+  settings.sync();
+}
+
+std::optional<std::string> QtToolkit::openFileDialog(const FileDialogRequest& request) {
+  return RunFileDialog(request, false, ownerWindow());
+}
+
+std::optional<std::string> QtToolkit::saveFileDialog(const FileDialogRequest& request) {
+  return RunFileDialog(request, true, ownerWindow());
+}
+
+std::vector<std::string> QtToolkit::drives() const {
+  return MountedDrives();
+}
+
+std::string QtToolkit::currentDrive() const {
+  const std::vector<std::string> all = MountedDrives();
+  std::error_code failure;
+  const std::filesystem::path here = std::filesystem::current_path(failure);
+  std::string drive = failure ? std::string() : DriveHolding(all, here.string());
+  if (drive.empty())
+    drive = all.empty() ? std::string("/") : all.front();
+  return drive;
+}
+
+bool QtToolkit::diskFreeSpace(const std::string& root, DiskFreeSpace& figures) {
+  return StatvfsFreeSpace(root, figures);
+}
+
+std::string QtToolkit::shortDate(std::time_t when) const {
+  const QDateTime moment = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(when));
+  return QLocale::system().toString(moment.date(), QLocale::ShortFormat).toStdString();
+}
+
+std::string QtToolkit::shortTime(std::time_t when) const {
+  const QDateTime moment = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(when));
+  const QLocale locale = QLocale::system();
+  QString format = locale.timeFormat(QLocale::ShortFormat);
+  // Hours and minutes on the 24-hour clock; a 12-hour locale gets the plain form.
+  if (format.contains(u'a', Qt::CaseInsensitive) || format.contains(u's')) {
+    format = QStringLiteral("HH:mm");
+  }
+  return locale.toString(moment.time(), format).toStdString();
+}
+
+void QtToolkit::terminate() {
+  std::fflush(nullptr);
+  std::_Exit(EXIT_SUCCESS);
+}
+
+}  // namespace parvex::qt

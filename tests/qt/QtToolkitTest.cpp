@@ -1,0 +1,244 @@
+// The desktop services of the Qt backend: message boxes, the program's end, settings, file
+// dialogs and dates.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/qt/FileDialog.h"
+#include "platform/qt/QtToolkit.h"
+
+namespace parvex::qt {
+namespace {
+
+// Runs `act` on the first top-level widget of the type once one is on show.
+template <typename Window>
+void WhenShown(std::function<void(Window&)> act) {
+  auto* poll = new QTimer;
+  poll->setInterval(0);
+  QObject::connect(poll, &QTimer::timeout, [poll, act] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* window = qobject_cast<Window*>(top);
+      if (window == nullptr || !window->isVisible())
+        continue;
+      poll->stop();
+      poll->deleteLater();
+      act(*window);
+      return;
+    }
+  });
+  poll->start();
+}
+
+// Goes to the folder, types the name into the name box and presses Open or Save.
+void Choose(QFileDialog& dialog, const std::string& folder, const std::string& name) {
+  dialog.setDirectory(QString::fromStdString(folder));
+  auto* nameBox = dialog.findChild<QLineEdit*>("fileNameEdit");
+  nameBox->clear();
+  QTest::keyClicks(nameBox, QString::fromStdString(name));
+  auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
+  QPushButton* confirm =
+      buttons->button(dialog.acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
+                                                                     : QDialogButtonBox::Open);
+  confirm->click();
+}
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "parvex-qt-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr)
+      path_ = pattern;
+  }
+  ~TempFolder() { std::filesystem::remove_all(path_); }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+TEST(QtToolkitTest, MessageBoxesShowTheirButtonsAndReturnTheAnswer) {
+  struct Case {
+    int style;
+    QMessageBox::StandardButton press;
+    QMessageBox::Icon icon;
+    int answer;
+  };
+  const Case cases[] = {
+      {msgbox::kRetryCancel, QMessageBox::Retry, QMessageBox::NoIcon, msgbox::kRetry},
+      {msgbox::kRetryCancel + msgbox::kExclamation, QMessageBox::Cancel, QMessageBox::Warning,
+       msgbox::kCancel},
+      {msgbox::kOkCancel + msgbox::kExclamation, QMessageBox::Cancel, QMessageBox::Warning,
+       msgbox::kCancel},
+      {msgbox::kOkCancel, QMessageBox::Ok, QMessageBox::NoIcon, msgbox::kOk},
+      {msgbox::kExclamation, QMessageBox::Ok, QMessageBox::Warning, msgbox::kOk},
+      {msgbox::kInformation, QMessageBox::Ok, QMessageBox::Information, msgbox::kOk},
+  };
+  QtToolkit toolkit({});
+  for (const Case& c : cases) {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    WhenShown<QMessageBox>([&](QMessageBox& box) {
+      title = box.windowTitle();
+      text = box.text();
+      icon = box.icon();
+      box.button(c.press)->click();
+    });
+    EXPECT_EQ(toolkit.messageBox("Error 61: Disk full\rInsert another disk.", c.style), c.answer)
+        << "style " << c.style;
+    EXPECT_EQ(title, "Parvex");
+    EXPECT_EQ(text, "Error 61: Disk full\nInsert another disk.");
+    EXPECT_EQ(icon, c.icon) << "style " << c.style;
+  }
+}
+
+TEST(QtToolkitTest, EscapeAnswersCancel) {
+  QtToolkit toolkit({});
+  WhenShown<QMessageBox>([](QMessageBox& box) { box.escapeButton()->click(); });
+  EXPECT_EQ(toolkit.messageBox("Retry?", msgbox::kRetryCancel), msgbox::kCancel);
+}
+
+TEST(QtToolkitTest, SettingsKeepTheirTextsPerApplicationAndSection) {
+  QtToolkit toolkit({});
+  EXPECT_EQ(toolkit.readSetting("ParvexTest", "Current Version", "ShowSplash", "True"), "True");
+  toolkit.writeSetting("ParvexTest", "Current Version", "ShowSplash", "False");
+  EXPECT_EQ(toolkit.readSetting("ParvexTest", "Current Version", "ShowSplash", "True"), "False");
+  EXPECT_EQ(toolkit.readSetting("ParvexTest", "Other Section", "ShowSplash", "True"), "True");
+  EXPECT_EQ(toolkit.readSetting("OtherApp", "Current Version", "ShowSplash", "True"), "True");
+}
+
+TEST(QtToolkitTest, EndingTheProgramRunsTheEndHooksKeepsTheSettingsAndExits) {
+  // The statement runs in a fresh copy of the tests, which shares only the settings folder.
+  const std::string marker = std::string(std::getenv("PARVEX_QT_TEST_SETTINGS")) + "/closed";
+  EXPECT_EXIT(
+      {
+        QtToolkit toolkit({});
+        toolkit.atEnd([&marker] { std::ofstream(marker) << "files closed"; });
+        toolkit.writeSetting("ParvexEndTest", "Current Version", "ShowSplash", "0");
+        toolkit.endProgram();
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(std::filesystem::exists(marker));
+  QtToolkit toolkit({});
+  EXPECT_EQ(toolkit.readSetting("ParvexEndTest", "Current Version", "ShowSplash", "True"), "0");
+}
+
+TEST(QtToolkitTest, TheCommandLineIsTheArgumentsJoinedBySingleSpaces) {
+  EXPECT_EQ(QtToolkit({}).commandLine(), "");
+  EXPECT_EQ(QtToolkit({"/home/anna/big file.zip"}).commandLine(), "/home/anna/big file.zip");
+  EXPECT_EQ(QtToolkit({"\"a b\"", "-style", "c"}).commandLine(), "\"a b\" -style c");
+}
+
+TEST(QtToolkitTest, TheProgramFileIsThisExecutable) {
+  const QtToolkit toolkit({});
+  EXPECT_EQ(std::filesystem::path(toolkit.programFile()),
+            std::filesystem::canonical("/proc/self/exe"));
+}
+
+TEST(QtToolkitTest, ShortTimesShowHoursAndMinutesOnThe24HourClock) {
+  const QtToolkit toolkit({});
+  const QDateTime afternoon(QDate(2001, 2, 3), QTime(16, 5, 9));
+  const std::string time =
+      toolkit.shortTime(static_cast<std::time_t>(afternoon.toSecsSinceEpoch()));
+  EXPECT_TRUE(time == "16:05" || time == "16.05") << time;
+  EXPECT_FALSE(toolkit.shortDate(static_cast<std::time_t>(afternoon.toSecsSinceEpoch())).empty());
+}
+
+TEST(QtToolkitTest, FileDialogRequestsMapOntoThisSystem) {
+  struct Folder {
+    const char* initialDir;
+    const char* folder;
+  };
+  const Folder folders[] = {
+      {"c:\\", "/"}, {"C:", "/"}, {"c:\\temp\\out", "/temp/out"}, {"/home/anna", "/home/anna"}};
+  for (const Folder& f : folders)
+    EXPECT_EQ(StartFolder(f.initialDir), f.folder) << f.initialDir;
+
+  EXPECT_EQ(PatternsOf("*.*"), QStringList{"*"});
+  EXPECT_EQ(PatternsOf("*.txt;*.doc"), (QStringList{"*.txt", "*.doc"}));
+  EXPECT_EQ(PatternsOf(""), QStringList{"*"});
+}
+
+class FileDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::ofstream(folder.path() + "/README") << "no point in this name";
+    std::ofstream(folder.path() + "/piece.001") << "one";
+    request.filters = {{"All Files (*.*)", "*.*"}};
+    request.fileBuffer = std::string(254, ' ');
+    request.maxFile = 255;
+    request.initialDir = folder.path();
+    request.title = "Open";
+    request.flags =
+        ofn::kHideReadOnly | ofn::kPathMustExist | ofn::kFileMustExist | ofn::kShareAware;
+  }
+
+  TempFolder folder;
+  FileDialogRequest request;
+  QtToolkit toolkit{{}};
+};
+
+TEST_F(FileDialogTest, TheOpenDialogShowsEveryFileAndReturnsTheChoice) {
+  QString title;
+  QString filter;
+  QString nameBox = "not read";
+  int listed = 0;
+  WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+    title = dialog.windowTitle();
+    filter = dialog.findChild<QComboBox*>("fileTypeCombo")->currentText();
+    nameBox = dialog.findChild<QLineEdit*>("fileNameEdit")->text();
+    auto* list = dialog.findChild<QListView*>("listView");
+    // The folder is read in the background; wait for both names, a bounded number of rounds.
+    for (int round = 0; round < 2000 && listed < 2; ++round) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      listed = list->model()->rowCount(list->rootIndex());
+    }
+    Choose(dialog, folder.path(), "README");
+  });
+  const std::optional<std::string> chosen = toolkit.openFileDialog(request);
+  EXPECT_EQ(chosen, folder.path() + "/README");
+  EXPECT_EQ(title, "Open");
+  EXPECT_EQ(filter, "All Files (*.*)");
+  EXPECT_EQ(nameBox, "");
+  EXPECT_EQ(listed, 2);
+}
+
+TEST_F(FileDialogTest, CancelOrAPathTooLongForTheBufferGiveNothing) {
+  WhenShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
+  EXPECT_EQ(toolkit.openFileDialog(request), std::nullopt);
+
+  std::string deep = folder.path();
+  while (deep.size() < 260)
+    deep += "/" + std::string(60, 'd');
+  std::filesystem::create_directories(deep);
+  request.title = "Save";
+  request.flags = ofn::kHideReadOnly | ofn::kNoReadOnlyReturn;
+  WhenShown<QFileDialog>([&deep](QFileDialog& dialog) { Choose(dialog, deep, "out"); });
+  EXPECT_EQ(toolkit.saveFileDialog(request), std::nullopt);
+
+  WhenShown<QFileDialog>([this](QFileDialog& dialog) { Choose(dialog, folder.path(), "README"); });
+  EXPECT_EQ(toolkit.saveFileDialog(request), folder.path() + "/README")
+      << "an existing name is taken without a question";
+}
+
+}  // namespace
+}  // namespace parvex::qt

@@ -1,0 +1,324 @@
+// A small window built from the model's controls, shown by the Qt backend and used through
+// real Qt events.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/CommandButton.h"
+#include "platform/DriveList.h"
+#include "platform/Form.h"
+#include "platform/Label.h"
+#include "platform/OptionButton.h"
+#include "platform/PictureBox.h"
+#include "platform/ProgressBar.h"
+#include "platform/TextBox.h"
+#include "platform/qt/QtToolkit.h"
+#include "platform/qt/Widgets.h"
+
+namespace parvex::qt {
+namespace {
+
+class TestForm : public Form {
+ public:
+  explicit TestForm(Toolkit& toolkit) : Form(toolkit, "frmTest", 4800, 3600) {
+    setCaption("Test window");
+    cmdOk.setDefault();
+    cmdStop.setCancel();
+    optOne.setInitiallySelected();
+    drvDisks.setDrives({"/", "/media/stick", "/mnt/other"});
+    drvDisks.setDrive("/");
+  }
+
+  Label lblCaption{*this, "lblCaption", {120, 120, 2000, 255}, "Caption"};
+  TextBox txtDigits{*this, "txtDigits", {120, 480, 1500, 285}};
+  PictureBox picPage{*this, "picPage", {120, 900, 4000, 1200}};
+  OptionButton optOne{picPage, "optOne", {0, 0, 1500, 255}, "&One"};
+  OptionButton optTwo{picPage, "optTwo", {0, 300, 1500, 255}, "&Two"};
+  OptionButton optOther{*this, "optOther", {120, 2200, 1500, 255}, "Other"};
+  CommandButton cmdOk{*this, "cmdOk", {120, 2700, 1215, 315}, "&Okay"};
+  CommandButton cmdStop{*this, "cmdStop", {1500, 2700, 1215, 315}, "&Stop"};
+  ProgressBar prgDone{*this, "prgDone", {120, 3150, 4500, 285}};
+  DriveList drvDisks{*this, "drvDisks", {2200, 480, 2000, 315}};
+};
+
+class QtViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.show();
+    QCoreApplication::processEvents();
+    window = toolkit.window(form);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  }
+
+  template <typename Widget>
+  Widget* widgetOf(const Control& control) {
+    return dynamic_cast<Widget*>(toolkit.widget(form, control));
+  }
+
+  QtToolkit toolkit{{}};
+  TestForm form{toolkit};
+  QWidget* window = nullptr;
+};
+
+TEST_F(QtViewTest, TypedKeysPassTheModelsKeyPressFirst) {
+  int keyPresses = 0;
+  int changes = 0;
+  form.txtDigits.KeyPress = [&](int& key) {
+    ++keyPresses;
+    if ((key < '0' || key > '9') && key != TextBox::kBackspace)
+      key = 0;
+  };
+  form.txtDigits.Change = [&] { ++changes; };
+  auto* edit = widgetOf<QLineEdit>(form.txtDigits);
+  ASSERT_NE(edit, nullptr);
+
+  QTest::keyClick(edit, Qt::Key_A, Qt::NoModifier);
+  EXPECT_EQ(form.txtDigits.text(), "");
+  EXPECT_EQ(edit->text(), "");
+  EXPECT_EQ(changes, 0);
+
+  QTest::keyClicks(edit, "7x4");
+  EXPECT_EQ(keyPresses, 4);
+  EXPECT_EQ(form.txtDigits.text(), "74");
+  EXPECT_EQ(edit->text(), "74");
+  EXPECT_EQ(edit->cursorPosition(), 2);
+  EXPECT_EQ(changes, 2);
+
+  // The caret the person placed is where the next character goes.
+  QTest::keyClick(edit, Qt::Key_Home);
+  QTest::keyClick(edit, Qt::Key_1);
+  EXPECT_EQ(form.txtDigits.text(), "174");
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(form.txtDigits.text(), "74");
+  EXPECT_EQ(edit->text(), "74");
+}
+
+TEST_F(QtViewTest, TheMaximumLengthHoldsForThePersonButNotForTheProgram) {
+  form.txtDigits.setMaxLength(9);
+  auto* edit = widgetOf<QLineEdit>(form.txtDigits);
+  ASSERT_NE(edit, nullptr);
+  form.txtDigits.setText("1234567890");
+  EXPECT_EQ(edit->text(), "1234567890");
+
+  form.txtDigits.setText("1234567");
+  QTest::keyClicks(edit, "890");
+  EXPECT_EQ(form.txtDigits.text(), "123456789");
+  EXPECT_EQ(edit->text(), "123456789");
+}
+
+TEST_F(QtViewTest, DeleteAndPasteGoThroughTheWidgetWithoutKeyPress) {
+  int keyPresses = 0;
+  int changes = 0;
+  form.txtDigits.KeyPress = [&](int& key) {
+    ++keyPresses;
+    key = 0;
+  };
+  form.txtDigits.Change = [&] { ++changes; };
+  form.txtDigits.setMaxLength(5);
+  form.txtDigits.setText("12");
+  changes = 0;
+  auto* edit = widgetOf<QLineEdit>(form.txtDigits);
+  ASSERT_NE(edit, nullptr);
+
+  QGuiApplication::clipboard()->setText("abcdefgh");
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(form.txtDigits.text(), "12abc");
+  EXPECT_EQ(changes, 1);
+
+  QTest::keyClick(edit, Qt::Key_Home);
+  QTest::keyClick(edit, Qt::Key_Delete);
+  EXPECT_EQ(form.txtDigits.text(), "2abc");
+  EXPECT_EQ(form.txtDigits.selStart(), 0);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(keyPresses, 0);
+}
+
+TEST_F(QtViewTest, ASelectionTheProgramMakesShowsAndTypingReplacesIt) {
+  form.txtDigits.setText("1234");
+  form.txtDigits.setSelection(1, 2);
+  auto* edit = widgetOf<QLineEdit>(form.txtDigits);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->selectedText(), "23");
+  QTest::keyClick(edit, Qt::Key_9);
+  EXPECT_EQ(form.txtDigits.text(), "194");
+  EXPECT_EQ(edit->text(), "194");
+}
+
+TEST_F(QtViewTest, AClickOnARadioButtonSelectsThroughTheModel) {
+  int clicks = 0;
+  form.optTwo.Click = [&] { ++clicks; };
+  auto* one = widgetOf<QRadioButton>(form.optOne);
+  auto* two = widgetOf<QRadioButton>(form.optTwo);
+  auto* other = widgetOf<QRadioButton>(form.optOther);
+  ASSERT_TRUE(one != nullptr && two != nullptr && other != nullptr);
+  EXPECT_TRUE(one->isChecked());
+
+  QTest::mouseClick(two, Qt::LeftButton);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(form.optTwo.value());
+  EXPECT_FALSE(form.optOne.value());
+  EXPECT_TRUE(two->isChecked());
+  EXPECT_FALSE(one->isChecked());
+
+  // A second click changes nothing; an option of another container is a group of its own.
+  QTest::mouseClick(two, Qt::LeftButton);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(two->isChecked());
+  QTest::mouseClick(other, Qt::LeftButton);
+  EXPECT_TRUE(form.optOther.value());
+  EXPECT_TRUE(form.optTwo.value());
+  EXPECT_TRUE(two->isChecked());
+}
+
+TEST_F(QtViewTest, ClicksOnLabelsAndTextBoxesRaiseTheirClick) {
+  int labelClicks = 0;
+  int boxClicks = 0;
+  form.lblCaption.Click = [&] { ++labelClicks; };
+  form.txtDigits.Click = [&] { ++boxClicks; };
+  QTest::mouseClick(widgetOf<QLabel>(form.lblCaption), Qt::LeftButton);
+  QTest::mouseClick(widgetOf<QLineEdit>(form.txtDigits), Qt::LeftButton);
+  EXPECT_EQ(labelClicks, 1);
+  EXPECT_EQ(boxClicks, 1);
+}
+
+TEST_F(QtViewTest, ModelChangesShowInTheWidgets) {
+  auto* label = widgetOf<QLabel>(form.lblCaption);
+  auto* button = widgetOf<QPushButton>(form.cmdOk);
+  auto* bar = widgetOf<QProgressBar>(form.prgDone);
+  ASSERT_TRUE(label != nullptr && button != nullptr && bar != nullptr);
+
+  form.lblCaption.setCaption("file 2 of 3");
+  EXPECT_EQ(label->text(), "file 2 of 3");
+  form.cmdOk.setCaption("&Close");
+  EXPECT_EQ(button->text(), "&Close");
+  form.cmdOk.setEnabled(false);
+  EXPECT_FALSE(button->isEnabled());
+  form.picPage.setVisible(false);
+  EXPECT_FALSE(widgetOf<QWidget>(form.picPage)->isVisible());
+  EXPECT_FALSE(widgetOf<QRadioButton>(form.optOne)->isVisible());
+  form.setCaption("Renamed");
+  EXPECT_EQ(window->windowTitle(), "Renamed");
+
+  // Figures beyond the int range are scaled onto the bar's steps.
+  const std::int64_t big = std::int64_t{3} << 32;
+  form.prgDone.setMax(big);
+  form.prgDone.setValue(big / 2);
+  EXPECT_EQ(bar->value(), kProgressSteps / 2);
+  form.prgDone.setValue(big);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  form.prgDone.setValue(0);
+  EXPECT_EQ(bar->value(), bar->minimum());
+}
+
+TEST_F(QtViewTest, ADriveChosenInTheListIsTheModelsDrive) {
+  int changes = 0;
+  form.drvDisks.Change = [&] {
+    ++changes;
+    if (form.drvDisks.drive() == "/mnt/other")
+      form.drvDisks.setDrive("/");  // refused
+  };
+  auto* combo = widgetOf<QComboBox>(form.drvDisks);
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->currentText(), "/");
+
+  QTest::keyClick(combo, Qt::Key_Down);
+  EXPECT_EQ(form.drvDisks.drive(), "/media/stick");
+  EXPECT_EQ(changes, 1);
+  QTest::keyClick(combo, Qt::Key_Down);
+  EXPECT_EQ(form.drvDisks.drive(), "/");
+  EXPECT_EQ(combo->currentText(), "/");
+
+  form.drvDisks.setDrive("/mnt/other");
+  EXPECT_EQ(combo->currentText(), "/");
+  form.drvDisks.Change = nullptr;
+  form.drvDisks.setDrive("/media/stick");
+  EXPECT_EQ(combo->currentText(), "/media/stick");
+}
+
+TEST_F(QtViewTest, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
+  int okays = 0;
+  int stops = 0;
+  form.cmdOk.Click = [&] { ++okays; };
+  form.cmdStop.Click = [&] { ++stops; };
+  auto* edit = widgetOf<QLineEdit>(form.txtDigits);
+  QTest::keyClick(edit, Qt::Key_Return);
+  QTest::keyClick(edit, Qt::Key_Escape);
+  EXPECT_EQ(okays, 1);
+  EXPECT_EQ(stops, 1);
+  form.cmdOk.setEnabled(false);
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(okays, 1);
+}
+
+TEST_F(QtViewTest, TheCloseBoxAsksTheModel) {
+  window->close();
+  EXPECT_TRUE(window->isVisible()) << "without a Closing handler the close is ignored";
+  int closings = 0;
+  form.Closing = [&] {
+    ++closings;
+    form.hide();
+  };
+  window->close();
+  EXPECT_EQ(closings, 1);
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(QtViewTest, AModalShowingEndsWhenAHandlerHidesTheWindow) {
+  form.hide();
+  form.cmdOk.Click = [&] { form.hide(); };
+  QTimer::singleShot(
+      0, [this] { QTest::mouseClick(widgetOf<QPushButton>(form.cmdOk), Qt::LeftButton); });
+  form.showModal();
+  EXPECT_FALSE(form.visible());
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(QtViewTest, AYieldLetsAQueuedClickEndALongLoop) {
+  bool stopped = false;
+  form.cmdStop.Click = [&] { stopped = true; };
+  QWidget* button = widgetOf<QPushButton>(form.cmdStop);
+  const QPointF middle = QRectF(button->rect()).center();
+  const QPointF global = button->mapToGlobal(middle);
+  QCoreApplication::postEvent(
+      button, new QMouseEvent(QEvent::MouseButtonPress, middle, global, Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(
+      button, new QMouseEvent(QEvent::MouseButtonRelease, middle, global, Qt::LeftButton,
+                              Qt::NoButton, Qt::NoModifier));
+  EXPECT_FALSE(stopped);
+  int rounds = 0;
+  while (!stopped && rounds < 1000) {
+    ++rounds;
+    toolkit.yield();
+  }
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(rounds, 1);
+}
+
+TEST_F(QtViewTest, AnUnloadedFormGetsAFreshWindowOnTheNextShowing) {
+  form.unload();
+  EXPECT_EQ(toolkit.window(form), nullptr);
+  form.lblCaption.setCaption("after the unload");  // nothing may reach the old widgets
+  form.show();
+  QWidget* again = toolkit.window(form);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, window);
+  EXPECT_EQ(widgetOf<QLabel>(form.lblCaption)->text(), "after the unload");
+}
+
+}  // namespace
+}  // namespace parvex::qt
