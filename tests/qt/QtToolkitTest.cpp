@@ -23,6 +23,7 @@
 
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/QtToolkit.h"
+#include "support/TempFolder.h"
 
 namespace parvex::qt {
 namespace {
@@ -59,21 +60,7 @@ void Choose(QFileDialog& dialog, const std::string& folder, const std::string& n
   confirm->click();
 }
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "parvex-qt-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr)
-      path_ = pattern;
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using testing::TempFolder;
 
 TEST(QtToolkitTest, MessageBoxesShowTheirButtonsAndReturnTheAnswer) {
   struct Case {
