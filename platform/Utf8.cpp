@@ -4,7 +4,11 @@ namespace parvex {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+// A byte that is not part of valid UTF-8 stands for itself as one of these, so that a file name
+// in another encoding comes out of a text box as the same bytes it went in as.
+constexpr char32_t kEscapedByte = 0xDC00;
+constexpr char32_t kEscapedFirst = 0xDC80;
+constexpr char32_t kEscapedLast = 0xDCFF;
 
 // Number of continuation bytes after a lead byte, or -1 for a byte that cannot lead.
 int ContinuationCount(unsigned char lead) {
@@ -19,6 +23,12 @@ int ContinuationCount(unsigned char lead) {
   return -1;
 }
 
+// Overlong forms, surrogates and code points past Unicode would not encode back to their bytes.
+bool EncodesAs(char32_t code, int extra) {
+  static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  return code >= kLeast[extra] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+}
+
 }  // namespace
 
 std::u32string DecodeUtf8(std::string_view text) {
@@ -28,23 +38,19 @@ std::u32string DecodeUtf8(std::string_view text) {
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
     const int extra = ContinuationCount(lead);
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
-      out.push_back(kReplacement);
-      ++i;
-      continue;
-    }
-    char32_t code = extra == 0 ? lead : static_cast<char32_t>(lead & (0x3F >> extra));
-    bool valid = true;
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) {
-        valid = false;
-        break;
+    bool valid = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
+    char32_t code = 0;
+    if (valid) {
+      code = extra == 0 ? lead : static_cast<char32_t>(lead & (0x3F >> extra));
+      for (int k = 1; k <= extra && valid; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+        valid = (next & 0xC0) == 0x80;
+        code = (code << 6) | (next & 0x3F);
       }
-      code = (code << 6) | (next & 0x3F);
+      valid = valid && EncodesAs(code, extra);
     }
     if (!valid) {
-      out.push_back(kReplacement);
+      out.push_back(kEscapedByte + lead);
       ++i;
       continue;
     }
@@ -58,7 +64,9 @@ std::string EncodeUtf8(std::u32string_view text) {
   std::string out;
   out.reserve(text.size());
   for (const char32_t code : text) {
-    if (code < 0x80) {
+    if (code >= kEscapedFirst && code <= kEscapedLast) {
+      out.push_back(static_cast<char>(code - kEscapedByte));
+    } else if (code < 0x80) {
       out.push_back(static_cast<char>(code));
     } else if (code < 0x800) {
       out.push_back(static_cast<char>(0xC0 | (code >> 6)));

@@ -97,11 +97,15 @@ bool UnsafeCharacter(char c, BatchForm form) {
   if (byte < 32 || byte == 127) {
     return true;
   }
-  if (c == '"' || c == '<' || c == '>' || c == '|') {
+  // Not in a Windows file name; copy reads '*' and '?' as wildcards, ':', '\\' and '/' as paths.
+  if (c == '"' || c == '<' || c == '>' || c == '|' || c == '*' || c == '?' || c == ':' ||
+      c == '\\' || c == '/') {
     return true;
   }
-  // Bare names split at a space, and carets do not escape under COMMAND.COM.
-  return form == BatchForm::MsDos && (c == ' ' || c == '&' || c == '^');
+  // Bare names end at a blank, ',', ';' or '=', '+' joins two files, and carets do not escape
+  // under COMMAND.COM.
+  return form == BatchForm::MsDos &&
+         (c == ' ' || c == '&' || c == '^' || c == '+' || c == ',' || c == ';' || c == '=');
 }
 
 bool HoldsUnsafeCharacter(std::string_view name, BatchForm form) {

@@ -22,8 +22,9 @@ std::string RecombineBatchText(BatchForm form, std::string_view baseName,
                                std::string_view sourceName, std::int32_t pieceCount);
 
 // Throws FileError(64, "Bad file name") when a name cannot be written safely: a control
-// character, '"', '<', '>' or '|'; in the MsDos form also a space, '&' or '^'; or lines that
-// would exceed kMaxBatchLineBytes even with one piece per copy line.
+// character, '"', '<', '>', '|', '*', '?', ':', '\\' or '/'; in the MsDos form also a space, '&',
+// '^', '+', ',', ';' or '='; or lines that would exceed kMaxBatchLineBytes even with one piece per
+// copy line.
 void CheckBatchNames(BatchForm form, std::string_view baseName, std::string_view sourceName,
                      std::int32_t pieceCount);
 

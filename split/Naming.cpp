@@ -19,7 +19,7 @@ std::size_t FinalComponentStart(std::string_view path, PathStyle style) {
 }
 
 bool HoldsDosBreaker(std::string_view name) {
-  return name.find_first_of(" &^") != std::string_view::npos;
+  return name.find_first_of(" &^+,;=") != std::string_view::npos;
 }
 
 }  // namespace

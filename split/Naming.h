@@ -26,7 +26,8 @@ std::string NamePattern(std::string_view basePath);
 
 // Whether the MS-DOS batch form can be offered: the final component of basePath (with its
 // point) has at most 8 characters, there are fewer than 1000 pieces (DOS reads 3-character
-// extensions), and neither final component holds a space, '&' or '^' (bare names would split).
+// extensions), and neither final component holds a space, '&', '^', '+', ',', ';' or '=' (bare
+// names would split).
 bool MsDosFormAllowed(std::string_view basePath, std::string_view sourcePath,
                       std::int32_t pieceCount, PathStyle style = kHostPathStyle);
 

@@ -19,10 +19,22 @@ namespace {
 // Up to this many pieces each name is looked up directly; beyond, the folder is listed once.
 constexpr std::int32_t kLookUpEachNameUpTo = 64;
 
+// `name` bears no file yet, so whatever the probe leaves there is its own: a failure after the
+// create still removes it if it can, lest it pass for the person's file at the next probe.
 void ProbeWith(FileTable& files, const std::string& name) {
   files.OpenBinary(FileNumber::One, name);
-  files.CloseAll();
-  files.Delete(name);
+  try {
+    files.CloseAll();
+    files.Delete(name);
+  } catch (const FileError&) {
+    try {
+      files.CloseAll();
+      files.Delete(name);
+    } catch (const FileError&) {
+      // The first failure is the one to report.
+    }
+    throw;
+  }
 }
 
 // A name beside `probe` that nothing bears yet.

@@ -177,8 +177,14 @@ void PosixFileTable::OpenForReading(FileNumber file, const std::string& path) {
   Open(file, path, O_RDONLY);
 }
 
-// O_TRUNC leaves FIFOs and devices alone, and those are refused after the open anyway.
+// O_TRUNC leaves FIFOs and devices alone, and those are refused after the open anyway. A file that
+// goes by other names too is not emptied but left to them: this name gets a new file.
 void PosixFileTable::CreateOrReplace(FileNumber file, const std::string& path) {
+  struct stat info {};
+  if (IsUsableName(path) && ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+      info.st_nlink > 1) {
+    ::unlink(path.c_str());
+  }
   Open(file, path, O_WRONLY | O_CREAT | O_TRUNC);
 }
 

@@ -1,0 +1,377 @@
+// Bad inputs tried through the whole wizard: what the person is told, where they stand then, and
+// that every file they had is as it was. tests/README.md lists the rows.
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "app/frmMain.h"
+#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/Person.h"
+#include "split/BatchText.h"
+#include "split/Naming.h"
+#include "split/PosixFileTable.h"
+#include "support/FaultyFileTable.h"
+#include "support/TempFolder.h"
+#include "support/Wizard.h"
+
+namespace parvex::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kFileSize = 200000;  // four pieces of at most 65534 bytes
+constexpr std::int32_t kPieceSize = 65534;
+constexpr int kPageBox = msgbox::kOkOnly | msgbox::kExclamation;
+
+std::string Refused(const std::string& failure) {
+  return failure + "\rPlease choose a different file.";
+}
+
+// What a folder holds: the bytes of each regular file, the kind of anything else. Files too large
+// to read are known by their size.
+using Holdings = std::map<std::string, std::string>;
+
+Holdings HoldingsOf(const std::string& folder) {
+  Holdings all;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    const fs::file_status status = fs::symlink_status(entry.path());
+    if (!fs::is_regular_file(status)) {
+      all[name] = "kind " + std::to_string(static_cast<int>(status.type()));
+    } else if (fs::file_size(entry.path()) > (1u << 24)) {
+      all[name] = "size " + std::to_string(fs::file_size(entry.path()));
+    } else {
+      all[name] = ReadFile(entry.path().string());
+    }
+  }
+  return all;
+}
+
+// One program run in a fresh folder.
+class Desk {
+ public:
+  Desk() {
+    toolkit.settings()[kShowSplashKey] = "False";
+    toolkit.addDrive(folder.path(), {});
+  }
+  std::string Make(const std::string& name, std::int64_t size = kFileSize) {
+    const std::string path = folder / name;
+    WriteFile(path, PatternBytes(size));
+    return path;
+  }
+  void Start() {
+    program = std::make_unique<Program>(toolkit, files);
+    program->Start();
+  }
+  frmMain& main() { return program->main(); }
+  int page() { return main().job().PageIndex; }
+  void Next() { person::Click(main().cmdNext); }
+
+  headless::HeadlessToolkit toolkit;
+  PosixFileTable disk;
+  FaultyFileTable files{disk};
+  TempFolder folder;
+  std::unique_ptr<Program> program;
+};
+
+enum class Chosen { Typed, Browsed };
+
+// Page 1 with the name given as a person would: typed into the box, or picked in the Open dialog.
+void ChooseFile(Desk& desk, const std::string& path, Chosen how) {
+  desk.Next();
+  if (how == Chosen::Typed) {
+    person::Type(desk.main().txtFTSName, path);
+  } else {
+    desk.toolkit.answerFileDialog(path);
+    person::Click(desk.main().cmdFTSBrowse);
+  }
+}
+
+// Every file that was there is there still, byte for byte, but those the split may replace.
+void ExpectNothingLost(const Holdings& before, const Holdings& after,
+                       const std::set<std::string>& replaced = {}) {
+  for (const auto& [name, held] : before) {
+    if (replaced.count(name))
+      continue;
+    ASSERT_TRUE(after.count(name)) << name << " is gone";
+    EXPECT_TRUE(after.at(name) == held) << name << " changed";
+  }
+}
+
+TEST(BadInputTest, FilesThatCannotBeSplitAreRefusedOnEnteringPageTwo) {
+  const struct {
+    const char* name;
+    std::function<std::string(Desk&)> arrange;  // gives the path to choose
+    std::string message;
+    std::function<void(FaultyFileTable&)> inject = {};
+  } cases[] = {
+      {"a missing file", [](Desk& d) { return d.folder / "missing.zip"; },
+       Refused("Error 53: File not found")},
+      {"a missing folder", [](Desk& d) { return d.folder / "gone/report.zip"; },
+       Refused("Error 76: Path not found")},
+      {"a directory",
+       [](Desk& d) {
+         fs::create_directory(d.folder / "folder.zip");
+         return d.folder / "folder.zip";
+       },
+       Refused("Error 75: Path/File access error")},
+      {"a FIFO",
+       [](Desk& d) {
+         EXPECT_EQ(::mkfifo((d.folder / "pipe.zip").c_str(), 0600), 0);
+         return d.folder / "pipe.zip";
+       },
+       Refused("Error 75: Path/File access error")},
+      {"a device", [](Desk&) { return std::string("/dev/null"); },
+       Refused("Error 75: Path/File access error")},
+      {"an unreadable file", [](Desk& d) { return d.Make("locked.zip"); },
+       Refused("Error 70: Permission denied"),
+       [](FaultyFileTable& f) { f.FailOn(FileOp::OpenForReading, 1, 70); }},
+      {"a file over 2 GiB, sparse",
+       [](Desk& d) {
+         const std::string path = d.Make("huge.iso", 0);
+         fs::resize_file(path, 2147483648ull);
+         return path;
+       },
+       Refused("Error 6: Overflow")},
+      {"a name of 256 characters", [](Desk& d) { return d.folder / std::string(256, 'n'); },
+       Refused("Error 75: Path/File access error")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Desk desk;
+    const std::string path = c.arrange(desk);
+    if (c.inject)
+      c.inject(desk.files);
+    const Holdings before = HoldingsOf(desk.folder.path());
+    desk.Start();
+    ChooseFile(desk, path, Chosen::Typed);
+    desk.toolkit.expectMessage(c.message, kPageBox);
+
+    desk.Next();
+
+    EXPECT_EQ(desk.toolkit.pendingMessages(), 0u);
+    ExpectState(desk.main(), WizardState::FileToSplit);
+    EXPECT_EQ(desk.main().txtFTSName.text(), path);
+    EXPECT_TRUE(HoldingsOf(desk.folder.path()) == before);
+    EXPECT_FALSE(desk.disk.IsOpen(FileNumber::One));
+  }
+}
+
+TEST(BadInputTest, FilesTooSmallToCutOfferNoPlan) {
+  const struct {
+    std::int64_t size;
+    const char* shownSize;
+    const char* piecesAt1457664;
+  } cases[] = {
+      {0, "0", "No"},
+      {1, "1", "No"},
+      {2147483647, "2147483647", "1474"},  // the largest: a plan, nothing else to fear
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    Desk desk;
+    const std::string path = desk.Make("small.zip", 0);
+    fs::resize_file(path, static_cast<std::uintmax_t>(c.size));
+    const Holdings before = HoldingsOf(desk.folder.path());
+    desk.Start();
+    ChooseFile(desk, path, Chosen::Typed);
+    desk.Next();
+
+    ExpectState(desk.main(), WizardState::PieceSize, c.size > 1);
+    EXPECT_EQ(desk.main().lblFilesize.caption(), c.shownSize);
+    EXPECT_EQ(desk.main().lblNumber.caption(), c.piecesAt1457664);
+    if (c.size <= 1) {
+      // No size the box takes makes two pieces of one byte or none.
+      person::Click(desk.main().optExact);
+      person::SelectAll(desk.main().txtExact);
+      person::Type(desk.main().txtExact, "1");
+      EXPECT_EQ(desk.main().lblNumber.caption(), "No");
+      EXPECT_FALSE(desk.main().cmdNext.enabled());
+    }
+    EXPECT_TRUE(HoldingsOf(desk.folder.path()) == before);
+    EXPECT_EQ(desk.toolkit.shownMessages().size(), 0u);
+  }
+}
+
+// The names of the file to split and of the output, through to Finish or to the page-5 refusal.
+struct NamedRun {
+  const char* name;
+  std::function<std::string(Desk&)> arrange;  // makes the file to split, gives its path
+  Chosen how = Chosen::Typed;
+  std::function<std::string(Desk&)> outputName = {};  // typed on page 3; empty keeps the default
+  std::optional<std::string> refusal = {};            // the page-5 message, when refused
+  bool dosOffered = true;
+  std::function<void(FaultyFileTable&)> inject = {};
+  std::set<std::string> replaced = {};  // files the split replaces
+};
+
+void RunNamed(const NamedRun& c) {
+  Desk desk;
+  const std::string source = c.arrange(desk);
+  if (c.inject)
+    c.inject(desk.files);
+  const Holdings before = HoldingsOf(desk.folder.path());
+  desk.Start();
+  ChooseFile(desk, source, c.how);
+  ASSERT_EQ(desk.main().txtFTSName.text(), source);
+  desk.Next();
+  person::Click(desk.main().optExact);
+  person::SelectAll(desk.main().txtExact);
+  person::Type(desk.main().txtExact, std::to_string(kPieceSize));
+  desk.Next();
+  if (c.outputName) {
+    person::SelectAll(desk.main().txtFTSScript);
+    person::Type(desk.main().txtFTSScript, c.outputName(desk));
+  }
+  desk.Next();
+  EXPECT_EQ(desk.main().optDOS.enabled(), c.dosOffered);
+  const std::string basePath = desk.main().job().BasePath;
+  if (c.refusal)
+    desk.toolkit.expectMessage(*c.refusal, kPageBox);
+  desk.Next();
+
+  if (c.refusal) {
+    EXPECT_EQ(desk.toolkit.pendingMessages(), 0u);
+    ExpectState(desk.main(), WizardState::Recombining);
+    EXPECT_TRUE(HoldingsOf(desk.folder.path()) == before);
+    return;
+  }
+  ExpectState(desk.main(), WizardState::Summary);
+  desk.Next();
+  ExpectState(desk.main(), WizardState::Done);
+  EXPECT_EQ(desk.toolkit.shownMessages().size(), 0u);
+
+  std::string joined;
+  for (int n = 1; n <= 4; ++n)
+    joined += ReadFile(PieceName(basePath, n));
+  EXPECT_TRUE(joined == PatternBytes(kFileSize));
+  EXPECT_EQ(ReadFile(BatchName(basePath)),
+            RecombineBatchText(BatchForm::Windows95, FinalComponent(basePath),
+                               FinalComponent(source), 4));
+  // Nothing but the pieces and the batch file was added.
+  const Holdings after = HoldingsOf(desk.folder.path());
+  ExpectNothingLost(before, after, c.replaced);
+  std::set<std::string> made;
+  for (int n = 1; n <= 4; ++n)
+    made.insert(FinalComponent(PieceName(basePath, n)));
+  made.insert(FinalComponent(BatchName(basePath)));
+  for (const auto& [name, held] : after) {
+    if (!before.count(name) && basePath.starts_with(desk.folder.path() + "/")) {
+      EXPECT_TRUE(made.count(name)) << name << " was left over";
+    }
+  }
+}
+
+std::function<std::string(Desk&)> Source(std::string name) {
+  return [name](Desk& d) { return d.Make(name); };
+}
+
+TEST(BadInputTest, NamesWithCharactersThatBatchFilesTreatSpecially) {
+  const std::string longName = std::string(251, 'n') + ".zip";  // 255 characters
+  const NamedRun cases[] = {
+      {.name = "spaces", .arrange = Source("my file.zip"), .dosOffered = false},
+      {.name = "an ampersand", .arrange = Source("a&b.zip"), .dosOffered = false},
+      {.name = "a percent sign", .arrange = Source("100%.zip")},
+      {.name = "a caret", .arrange = Source("a^b.zip"), .dosOffered = false},
+      {.name = "a comma", .arrange = Source("a,b.zip"), .dosOffered = false},
+      {.name = "non-ASCII letters in UTF-8", .arrange = Source("caf\xc3\xa9.zip")},
+      {.name = "a Latin-1 byte, from the Open dialog",
+       .arrange = Source("caf\xe9.zip"),
+       .how = Chosen::Browsed},
+      {.name = "quotes",
+       .arrange = Source("say \"hi\".zip"),
+       .refusal = Refused("Error 64: Bad file name"),
+       .dosOffered = false},
+      {.name = "a newline, from the Open dialog",
+       .arrange = Source("two\nlines.zip"),
+       .how = Chosen::Browsed,
+       .refusal = Refused("Error 64: Bad file name"),
+       .dosOffered = false},
+      {.name = "a wildcard",
+       .arrange = Source("a*b.zip"),
+       .refusal = Refused("Error 64: Bad file name")},
+      {.name = "a name of 255 characters",
+       .arrange = Source(longName),
+       .refusal = Refused("Error 64: Bad file name"),
+       .dosOffered = false},
+      {.name = "a name of 255 characters with a short output name",
+       .arrange = Source(longName),
+       .outputName = [](Desk& d) { return d.folder / "short.zip"; },
+       .refusal = Refused("Error 64: Bad file name")},
+  };
+  for (const NamedRun& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunNamed(c);
+  }
+}
+
+TEST(BadInputTest, OutputNamesAndPlacesThatWouldLoseOrCannotHoldFiles) {
+  const NamedRun cases[] = {
+      {.name = "the output name is the file to split, as proposed", .arrange = Source("data.zip")},
+      {.name = "the file to split is piece 1 of its own name",
+       .arrange = Source("backup.001"),
+       .refusal = Refused("Error 58: File already exists")},
+      {.name = "the file to split is what the batch file would be called",
+       .arrange = Source("backup.BAT"),
+       .outputName = [](Desk& d) { return d.folder / "backup.zip"; },
+       .refusal = Refused("Error 58: File already exists")},
+      {.name = "piece 2 would be the file to split under another name",
+       .arrange =
+           [](Desk& d) {
+             const std::string path = d.Make("data.zip");
+             fs::create_hard_link(path, d.folder / "backup.002");
+             return path;
+           },
+       .outputName = [](Desk& d) { return d.folder / "backup.zip"; },
+       .refusal = Refused("Error 58: File already exists")},
+      {.name = "an output folder that does not exist",
+       .arrange = Source("data.zip"),
+       .outputName = [](Desk& d) { return d.folder / "missing/data.zip"; },
+       .refusal = Refused("Error 76: Path not found")},
+      {.name = "a read-only output folder",
+       .arrange = Source("data.zip"),
+       .refusal = Refused("Error 70: Permission denied"),
+       .inject = [](FaultyFileTable& f) { f.FailOn(FileOp::OpenBinary, 1, 70); }},
+      {.name = "a .000 file already there",
+       .arrange =
+           [](Desk& d) {
+             WriteFile(d.folder / "data.000", "the person's own file");
+             return d.Make("data.zip");
+           }},
+      {.name = "older, longer pieces and batch file",
+       .arrange =
+           [](Desk& d) {
+             for (int n = 1; n <= 5; ++n)
+               WriteFile(d.folder / ("data." + PieceNumber(n)), std::string(70000, 'o'));
+             WriteFile(d.folder / "data.BAT", std::string(1000, 'o'));
+             return d.Make("data.zip");
+           },
+       .replaced = {"data.001", "data.002", "data.003", "data.004", "data.BAT"}},
+      {.name = "an older piece that is another name of a file the person keeps",
+       .arrange =
+           [](Desk& d) {
+             WriteFile(d.folder / "keep.bin", std::string(70000, 'k'));
+             fs::create_hard_link(d.folder / "keep.bin", d.folder / "data.002");
+             return d.Make("data.zip");
+           },
+       .replaced = {"data.002"}},
+  };
+  for (const NamedRun& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunNamed(c);
+  }
+}
+
+}  // namespace
+}  // namespace parvex::testing
