@@ -15,6 +15,7 @@
 
 #include "split/FileError.h"
 #include "split/PosixFileTable.h"
+#include "support/ErrorNumber.h"
 #include "support/FaultyFileTable.h"
 
 namespace parvex {
@@ -22,16 +23,7 @@ namespace {
 
 using std::string_literals::operator""s;
 
-// The number of the FileError that `action` throws, or 0 when it throws none.
-template <typename Action>
-int ErrorNumberOf(Action&& action) {
-  try {
-    action();
-  } catch (const FileError& failure) {
-    return failure.number();
-  }
-  return 0;
-}
+using testing::ErrorNumberOf;
 
 std::span<const char> Bytes(const std::string& text) {
   return {text.data(), text.size()};

@@ -13,6 +13,7 @@
 #include "split/OutputChecks.h"
 #include "split/PosixFileTable.h"
 #include "split/Session.h"
+#include "support/ErrorNumber.h"
 #include "support/FaultyFileTable.h"
 #include "support/TempFolder.h"
 
@@ -35,15 +36,7 @@ Lines Names(const TempFolder& folder) {
   return names;
 }
 
-template <typename Action>
-int ErrorNumberOf(Action&& action) {
-  try {
-    action();
-  } catch (const FileError& failure) {
-    return failure.number();
-  }
-  return 0;
-}
+using testing::ErrorNumberOf;
 
 struct Rig {
   headless::HeadlessToolkit ui;

@@ -13,6 +13,7 @@
 #include "split/FileError.h"
 #include "split/FileLength.h"
 #include "split/PosixFileTable.h"
+#include "support/ErrorNumber.h"
 #include "support/TempFolder.h"
 #include "support/Wizard.h"
 
@@ -28,23 +29,16 @@ void MakeSparseFile(const std::string& path, std::uintmax_t length) {
   std::filesystem::resize_file(path, length);
 }
 
-int ErrorNumberOf(FileTable& files, const std::string& path) {
-  try {
-    FileLength32(files, path);
-  } catch (const FileError& failure) {
-    return failure.number();
-  }
-  return 0;
-}
-
 TEST(FileLengthTest, LengthsPastTheSigned32BitRangeOverflow) {
   TempFolder folder;
   PosixFileTable files;
   MakeSparseFile(folder / "largest", 2147483647);
   MakeSparseFile(folder / "too-large", 2147483648);
   EXPECT_EQ(FileLength32(files, folder / "largest"), 2147483647);
-  EXPECT_EQ(ErrorNumberOf(files, folder / "too-large"), errors::kOverflow);
-  EXPECT_EQ(ErrorNumberOf(files, folder / "missing"), errors::kFileNotFound);
+  EXPECT_EQ(testing::ErrorNumberOf([&] { FileLength32(files, folder / "too-large"); }),
+            errors::kOverflow);
+  EXPECT_EQ(testing::ErrorNumberOf([&] { FileLength32(files, folder / "missing"); }),
+            errors::kFileNotFound);
 }
 
 class QuickSplitDialogTest : public ::testing::Test {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PostedClick.h"
 #include "app/Program.h"
 #include "app/frmMain.h"
 #include "platform/qt/QtToolkit.h"
@@ -18,17 +19,6 @@
 
 namespace parvex::qt {
 namespace {
-
-void PostClick(QWidget* button) {
-  const QPointF middle = QRectF(button->rect()).center();
-  const QPointF global = button->mapToGlobal(middle);
-  QCoreApplication::postEvent(
-      button, new QMouseEvent(QEvent::MouseButtonPress, middle, global, Qt::LeftButton,
-                              Qt::LeftButton, Qt::NoModifier));
-  QCoreApplication::postEvent(
-      button, new QMouseEvent(QEvent::MouseButtonRelease, middle, global, Qt::LeftButton,
-                              Qt::NoButton, Qt::NoModifier));
-}
 
 TEST(QtSplitTest, ACancelClickQueuedDuringTheSplitEndsItInAYield) {
   // The statement runs in a fresh copy of the tests, which shares only the settings folder.

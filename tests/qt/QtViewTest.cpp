@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PostedClick.h"
 #include "platform/CommandButton.h"
 #include "platform/DriveList.h"
 #include "platform/Form.h"
@@ -290,15 +291,7 @@ TEST_F(QtViewTest, AModalShowingEndsWhenAHandlerHidesTheWindow) {
 TEST_F(QtViewTest, AYieldLetsAQueuedClickEndALongLoop) {
   bool stopped = false;
   form.cmdStop.Click = [&] { stopped = true; };
-  QWidget* button = widgetOf<QPushButton>(form.cmdStop);
-  const QPointF middle = QRectF(button->rect()).center();
-  const QPointF global = button->mapToGlobal(middle);
-  QCoreApplication::postEvent(
-      button, new QMouseEvent(QEvent::MouseButtonPress, middle, global, Qt::LeftButton,
-                              Qt::LeftButton, Qt::NoModifier));
-  QCoreApplication::postEvent(
-      button, new QMouseEvent(QEvent::MouseButtonRelease, middle, global, Qt::LeftButton,
-                              Qt::NoButton, Qt::NoModifier));
+  PostClick(widgetOf<QPushButton>(form.cmdStop));
   EXPECT_FALSE(stopped);
   int rounds = 0;
   while (!stopped && rounds < 1000) {
