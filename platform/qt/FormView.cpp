@@ -28,6 +28,9 @@ namespace parvex::qt {
 
 namespace {
 
+// One frame of a 60 Hz screen.
+constexpr qint64 kFrameMilliseconds = 16;
+
 template <typename Visit>
 void ForEachControl(const Container& container, const Visit& visit) {
   for (Control* control : container.children()) {
@@ -57,6 +60,12 @@ bool ShowsLogo(const Control& control) {
 }  // namespace
 
 FormView::FormView(Form& form, const QPixmap& logo) : QWidget(nullptr), form_(&form), logo_(logo) {
+  heldRepaint_.setSingleShot(true);
+  heldRepaint_.setTimerType(Qt::PreciseTimer);
+  connect(&heldRepaint_, &QTimer::timeout, this, [this] {
+    QEvent request(QEvent::UpdateRequest);
+    repaintNow(&request);
+  });
   applyDecoration();
   const int width = Pixels(form.clientWidth());
   const int height = Pixels(form.clientHeight());
@@ -71,6 +80,28 @@ FormView::FormView(Form& form, const QPixmap& logo) : QWidget(nullptr), form_(&f
 
 FormView::~FormView() {
   detach();
+}
+
+// Qt paints a window when its update request arrives, and a progress bar sends one at once on
+// every visible step: during a split that is thousands of times a second. A request that comes
+// sooner than a frame after the last painting waits for that frame; what became dirty meanwhile
+// is painted then, in one go.
+bool FormView::event(QEvent* event) {
+  if (event->type() != QEvent::UpdateRequest)
+    return QWidget::event(event);
+  const qint64 sinceLast = lastRepaint_.isValid() ? lastRepaint_.elapsed() : kFrameMilliseconds;
+  if (sinceLast < kFrameMilliseconds) {
+    if (!heldRepaint_.isActive())
+      heldRepaint_.start(static_cast<int>(kFrameMilliseconds - sinceLast));
+    return true;
+  }
+  return repaintNow(event);
+}
+
+bool FormView::repaintNow(QEvent* request) {
+  heldRepaint_.stop();
+  lastRepaint_.start();
+  return QWidget::event(request);
 }
 
 void FormView::detach() {
@@ -244,7 +275,7 @@ QWidget* FormView::create(Control& control, QWidget* parent) {
       return combo;
     }
     case ControlKind::ProgressBar: {
-      auto* bar = new QProgressBar(parent);
+      auto* bar = new ModelProgressBar(parent);
       bar->setTextVisible(false);
       bar->setRange(0, kProgressSteps);
       return bar;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/Form.h"
@@ -39,6 +41,7 @@ class FormView : public QWidget {
   void showIfWanted();
 
  protected:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
@@ -54,6 +57,8 @@ class FormView : public QWidget {
     bool fresh = true;
   };
 
+  // Paints what is dirty now, however recent the last painting.
+  bool repaintNow(QEvent* request);
   void applyDecoration();
   void mirrorForm();
   void build(Container& container, QWidget* parent);
@@ -71,6 +76,9 @@ class FormView : public QWidget {
   bool titleBar_ = true;
   bool showPending_ = false;
   bool movingFromModel_ = false;
+  // Paintings are held to the screen's pace.
+  QElapsedTimer lastRepaint_;
+  QTimer heldRepaint_;
   QHash<const Control*, QWidget*> widgets_;
   QHash<const QWidget*, Control*> controls_;
   QHash<const QWidget*, Applied> applied_;

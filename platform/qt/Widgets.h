@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QWidget>
 #include <cstdint>
@@ -35,6 +36,15 @@ int Utf16Index(const QString& text, int codePointIndex);
 // Progress bars show a fixed number of steps, whatever their 64-bit figures.
 inline constexpr int kProgressSteps = 1000;
 int ProgressStep(std::int64_t value, std::int64_t max);
+
+// A progress bar without text. The base class formats its percentage text on every value
+// change to decide whether to repaint, even when the text is hidden; the bars of a split change
+// thousands of times a second.
+class ModelProgressBar : public QProgressBar {
+ public:
+  using QProgressBar::QProgressBar;
+  QString text() const override { return isTextVisible() ? QProgressBar::text() : QString(); }
+};
 
 // A label that tells of a person's click.
 class ClickableLabel : public QLabel {
