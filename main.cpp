@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "platform/qt/EventLoop.h"
 #include "platform/qt/QtToolkit.h"
 #include "split/PosixFileTable.h"
 
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
   // Qt sees the program's name only: every argument belongs to the command line as given.
   static int qtArgc = 1;
   qtMessages = qInstallMessageHandler(StartupMessages);
+  parvex::qt::PreferLeanEventLoop();
   QApplication application(qtArgc, argv);
   qInstallMessageHandler(qtMessages);
   ReleaseHeldMessages();

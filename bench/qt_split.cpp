@@ -18,6 +18,7 @@
 #include "app/Program.h"
 #include "app/frmMain.h"
 #include "bench/WizardRun.h"
+#include "platform/qt/EventLoop.h"
 #include "platform/qt/QtToolkit.h"
 #include "split/PosixFileTable.h"
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   }
   const std::string source = std::filesystem::absolute(argv[1]).string();
   int qtArgc = 1;
+  parvex::qt::PreferLeanEventLoop();
   QApplication application(qtArgc, argv);
   try {
     qt::QtToolkit toolkit({});

@@ -66,6 +66,9 @@ FormView::FormView(Form& form, const QPixmap& logo) : QWidget(nullptr), form_(&f
     QEvent request(QEvent::UpdateRequest);
     repaintNow(&request);
   });
+  heldBarSteps_.setSingleShot(true);
+  heldBarSteps_.setTimerType(Qt::PreciseTimer);
+  connect(&heldBarSteps_, &QTimer::timeout, this, [this] { showHeldBars(); });
   applyDecoration();
   const int width = Pixels(form.clientWidth());
   const int height = Pixels(form.clientHeight());
@@ -98,6 +101,36 @@ bool FormView::event(QEvent* event) {
   return repaintNow(event);
 }
 
+// The bars of a split change after every chunk, and each new step of a QProgressBar costs a
+// round through Qt's repaint machinery. A step that comes sooner than a frame after the last
+// step between the ends waits for that frame; an empty or a full bar shows at once.
+void FormView::showBar(const ProgressBar& model, QProgressBar* bar) {
+  const int step = ProgressStep(model.value(), model.max());
+  if (bar->value() == step) {
+    heldBars_.remove(bar);
+    return;
+  }
+  const bool end = step == 0 || step == kProgressSteps;
+  const qint64 sinceLast = lastBarStep_.isValid() ? lastBarStep_.elapsed() : kFrameMilliseconds;
+  if (!end && sinceLast < kFrameMilliseconds) {
+    heldBars_.insert(bar, &model);
+    if (!heldBarSteps_.isActive())
+      heldBarSteps_.start(static_cast<int>(kFrameMilliseconds - sinceLast));
+    return;
+  }
+  heldBars_.remove(bar);
+  bar->setValue(step);
+  if (!end)
+    lastBarStep_.start();
+}
+
+void FormView::showHeldBars() {
+  const auto held = std::exchange(heldBars_, {});
+  for (auto it = held.begin(); it != held.end(); ++it)
+    it.key()->setValue(ProgressStep(it.value()->value(), it.value()->max()));
+  lastBarStep_.start();
+}
+
 bool FormView::repaintNow(QEvent* request) {
   heldRepaint_.stop();
   lastRepaint_.start();
@@ -109,6 +142,8 @@ void FormView::detach() {
     return;
   ForEachControl(*form_, [](Control& control) { control.viewUpdate = nullptr; });
   form_->viewUpdate = nullptr;
+  heldBarSteps_.stop();
+  heldBars_.clear();
   for (QWidget* widget : std::as_const(widgets_)) {
     if (auto* edit = dynamic_cast<TextBoxEdit*>(widget))
       edit->detach();
@@ -430,14 +465,9 @@ void FormView::mirror(Control& control, QWidget* widget) {
       }
       break;
     }
-    case ControlKind::ProgressBar: {
-      const auto& model = static_cast<const ProgressBar&>(control);
-      auto* bar = static_cast<QProgressBar*>(widget);
-      const int step = ProgressStep(model.value(), model.max());
-      if (bar->value() != step)
-        bar->setValue(step);
+    case ControlKind::ProgressBar:
+      showBar(static_cast<const ProgressBar&>(control), static_cast<QProgressBar*>(widget));
       break;
-    }
     case ControlKind::Frame:
     case ControlKind::Line:
       break;

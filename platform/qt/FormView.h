@@ -2,11 +2,13 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QProgressBar>
 #include <QTimer>
 #include <QWidget>
 
 #include "platform/Form.h"
 #include "platform/Geometry.h"
+#include "platform/ProgressBar.h"
 
 namespace parvex {
 class Container;
@@ -59,6 +61,9 @@ class FormView : public QWidget {
 
   // Paints what is dirty now, however recent the last painting.
   bool repaintNow(QEvent* request);
+  // Bars take a new step at most once a frame.
+  void showBar(const ProgressBar& model, QProgressBar* bar);
+  void showHeldBars();
   void applyDecoration();
   void mirrorForm();
   void build(Container& container, QWidget* parent);
@@ -79,6 +84,9 @@ class FormView : public QWidget {
   // Paintings are held to the screen's pace.
   QElapsedTimer lastRepaint_;
   QTimer heldRepaint_;
+  QElapsedTimer lastBarStep_;
+  QTimer heldBarSteps_;
+  QHash<QProgressBar*, const ProgressBar*> heldBars_;
   QHash<const Control*, QWidget*> widgets_;
   QHash<const QWidget*, Control*> controls_;
   QHash<const QWidget*, Applied> applied_;

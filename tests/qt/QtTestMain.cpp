@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/qt/EventLoop.h"
+
 int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr)
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
   // The program's end is a process exit, checked by death tests.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   int qtArgc = 1;
+  parvex::qt::PreferLeanEventLoop();
   QApplication application(qtArgc, argv);
   const int result = RUN_ALL_TESTS();
   if (ownsSettings)

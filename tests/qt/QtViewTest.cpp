@@ -223,6 +223,11 @@ TEST_F(QtViewTest, ModelChangesShowInTheWidgets) {
   EXPECT_EQ(bar->value(), bar->maximum());
   form.prgDone.setValue(0);
   EXPECT_EQ(bar->value(), bar->minimum());
+  // Steps that follow each other within a frame show by the next frame.
+  form.prgDone.setValue(big / 4);
+  form.prgDone.setValue(big / 3);
+  QTest::qWait(50);
+  EXPECT_EQ(bar->value(), kProgressSteps / 3);
 }
 
 TEST_F(QtViewTest, ADriveChosenInTheListIsTheModelsDrive) {
