@@ -1,6 +1,7 @@
 #include "app/QuickSplit.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/CenterForm.h"
@@ -54,7 +55,8 @@ void GoOnInWizard(frmMain& main, const std::string& path) {
 void RunQuickSplit(frmMain& main) {
   Session& session = main.session();
   Toolkit& ui = session.ui;
-  frmDnDST dialog(session);
+  main.quickSplitDialog = std::make_unique<frmDnDST>(session);
+  frmDnDST& dialog = *main.quickSplitDialog;
   try {
     dialog.load();
     CenterForm(dialog, &main);

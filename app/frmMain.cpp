@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "app/frmDnDST.h"
+
 namespace parvex {
 
 namespace {

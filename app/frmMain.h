@@ -20,7 +20,7 @@
 
 namespace parvex {
 
-class frmWelcome;
+class frmDnDST;
 
 // The wizard's main window: a logo, seven stacked pages and four buttons. Its loading is the
 // program's start-up.
@@ -52,6 +52,9 @@ class frmMain : public Form, public FirstDiskWindow {
   bool DirectToDisk() const;
   // Shows the about box modally.
   void ShowAbout();
+
+  // The quick-split dialog, once shown: hidden by Okay, it stays loaded until the program ends.
+  std::unique_ptr<frmDnDST> quickSplitDialog;
 
   // Window
   PictureBox picLogo;

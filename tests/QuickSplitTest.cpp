@@ -220,6 +220,11 @@ TEST_F(QuickSplitTest, CustomGoesOnInTheWizardOnThePieceSizePage) {
   EXPECT_EQ(job().PieceCount, 2);
   EXPECT_EQ(job().LastPieceSize, 1);
   EXPECT_EQ(FilesIn(folder.path()), std::set<std::string>{"my file.bin"});
+  // Okay only hid the dialog: it stays loaded, with its choices, while the wizard goes on.
+  ASSERT_NE(main().quickSplitDialog, nullptr);
+  EXPECT_TRUE(main().quickSplitDialog->loaded());
+  EXPECT_FALSE(main().quickSplitDialog->visible());
+  EXPECT_TRUE(main().quickSplitDialog->optCustom.value());
 
   Back();
   testing::ExpectState(main(), testing::WizardState::FileToSplit);
