@@ -1,3 +1,4 @@
+#include "fuzz/Properties.h"
 #include "split/BatchText.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +15,6 @@ namespace {
 
 constexpr BatchForm kWin95 = BatchForm::Windows95;
 constexpr BatchForm kDos = BatchForm::MsDos;
-
-// Lines without their CR LF; the last one is whatever follows the final CR LF.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end = text.find("\r\n"); end != std::string::npos;
-       end = text.find("\r\n", start)) {
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  lines.push_back(text.substr(start));
-  return lines;
-}
 
 std::vector<std::string> SplitOnPlus(const std::string& text) {
   std::vector<std::string> parts;
@@ -56,7 +44,7 @@ std::string Number(std::int32_t k) {
 
 // The copy lines of a batch text, after checking the fixed lines around them.
 std::vector<std::string> CopyLinesOf(const std::string& text, const std::string& echoedSource) {
-  const std::vector<std::string> lines = SplitLines(text);
+  const std::vector<std::string> lines = properties::BatchLines(text);
   if (lines.size() < 8) {
     ADD_FAILURE() << "only " << lines.size() << " lines";
     return {};
@@ -158,7 +146,7 @@ TEST(BatchTextTest, NamesAreEscapedSoTheyStayNames) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
     const std::vector<std::string> lines =
-        SplitLines(RecombineBatchText(c.form, c.base, c.source, 2));
+        properties::BatchLines(RecombineBatchText(c.form, c.base, c.source, 2));
     ASSERT_EQ(lines.size(), 8U);
     EXPECT_EQ(lines[4], c.copyLine);
     EXPECT_EQ(lines[6], c.echoLine);
@@ -275,7 +263,7 @@ TEST(BatchTextTest, CheckBatchNamesRefusesNamesThatCannotBeWrittenSafely) {
     } else {
       EXPECT_NO_THROW(CheckBatchNames(c.form, c.base, c.source, c.n));
       for (const std::string& line :
-           SplitLines(RecombineBatchText(c.form, c.base, c.source, c.n))) {
+           properties::BatchLines(RecombineBatchText(c.form, c.base, c.source, c.n))) {
         EXPECT_LE(line.size(), kMaxBatchLineBytes) << line;
       }
     }
