@@ -1,7 +1,8 @@
-// The floor that the 32767-byte chunk allows: the same reads and writes into the same pieces as
-// the piece writer, with no window, no progress and no yields.
+// The floors that the 32767-byte chunk allows: the same chunks into the same pieces as the
+// piece writer, with no window, no progress and no yields. Either read and written through a
+// buffer, or (--copy-range) copied inside the kernel with copy_file_range.
 //
-//   bench_bare_loop SOURCE BASE PIECE_SIZE     writes BASE001, BASE002, ...
+//   bench_bare_loop [--copy-range] SOURCE BASE PIECE_SIZE     writes BASE001, BASE002, ...
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,8 +14,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-
-#include "bench/Measure.h"
 
 namespace {
 
@@ -57,22 +56,38 @@ void WriteAt(int descriptor, const char* buffer, std::int64_t size, std::int64_t
   }
 }
 
+void CopyRange(int input, int output, std::int64_t size, std::int64_t from, std::int64_t to) {
+  off_t in = static_cast<off_t>(from);
+  off_t out = static_cast<off_t>(to);
+  std::int64_t left = size;
+  while (left > 0) {
+    const ssize_t count =
+        ::copy_file_range(input, &in, output, &out, static_cast<std::size_t>(left), 0);
+    if (count < 0 && errno == EINTR)
+      continue;
+    if (count <= 0)
+      Fail("copy_file_range");
+    left -= count;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: bench_bare_loop SOURCE BASE PIECE_SIZE\n");
+  const bool copyRange = argc == 5 && std::strcmp(argv[1], "--copy-range") == 0;
+  if (argc != 4 && !copyRange) {
+    std::fprintf(stderr, "usage: bench_bare_loop [--copy-range] SOURCE BASE PIECE_SIZE\n");
     return 2;
   }
-  const std::string source = argv[1];
-  const std::string base = argv[2];
-  const std::int64_t pieceSize = std::atoll(argv[3]);
+  char** operands = argv + (copyRange ? 2 : 1);
+  const std::string source = operands[0];
+  const std::string base = operands[1];
+  const std::int64_t pieceSize = std::atoll(operands[2]);
   if (pieceSize < 1) {
     std::fprintf(stderr, "bench_bare_loop: the piece size must be at least 1\n");
     return 2;
   }
 
-  parvex::bench::Stopwatch watch;
   const int input = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (input < 0)
     Fail(source);
@@ -92,20 +107,16 @@ int main(int argc, char** argv) {
       Fail(name);
     for (std::int64_t inPiece = 0; inPiece < size; inPiece += kChunkSize) {
       const std::int64_t chunk = size - inPiece < kChunkSize ? size - inPiece : kChunkSize;
-      ReadAt(input, buffer.get(), chunk, pieceStart + inPiece);
-      WriteAt(output, buffer.get(), chunk, inPiece);
+      if (copyRange) {
+        CopyRange(input, output, chunk, pieceStart + inPiece, inPiece);
+      } else {
+        ReadAt(input, buffer.get(), chunk, pieceStart + inPiece);
+        WriteAt(output, buffer.get(), chunk, inPiece);
+      }
     }
     if (::close(output) != 0)
       Fail(name);
   }
   ::close(input);
-  const parvex::bench::Usage usage = watch.Elapsed();
-
-  parvex::bench::ResultLine("bare")
-      .Add("bytes", static_cast<long long>(fileSize))
-      .Add("pieces", static_cast<long long>(pieceCount))
-      .AddUsage(usage)
-      .Add("maxrss_kib", parvex::bench::PeakResidentKiB())
-      .Print();
   return 0;
 }
