@@ -143,7 +143,8 @@ TEST(BadInputTest, FilesThatCannotBeSplitAreRefusedOnEnteringPageTwo) {
          fs::resize_file(path, 2147483648ull);
          return path;
        },
-       Refused("Error 6: Overflow")},
+       "Error 6: Overflow\rThe largest file that can be split has 2147483647 bytes; this one is "
+       "larger."},
       {"a name of 256 characters", [](Desk& d) { return d.folder / std::string(256, 'n'); },
        Refused("Error 75: Path/File access error")},
   };
