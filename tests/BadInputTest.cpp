@@ -38,6 +38,13 @@ std::string Refused(const std::string& failure) {
   return failure + "\rPlease choose a different file.";
 }
 
+// The page-5 refusal of an output name that is the file to split itself.
+std::string SameFile(const std::string& name) {
+  return "Error 58: File already exists\r" + name +
+         " would be written over the file to split, which is the same file; choose a different "
+         "output name or folder.";
+}
+
 // What a folder holds: the bytes of each regular file, the kind of anything else. Files too large
 // to read are known by their size.
 using Holdings = std::map<std::string, std::string>;
@@ -322,11 +329,11 @@ TEST(BadInputTest, OutputNamesAndPlacesThatWouldLoseOrCannotHoldFiles) {
       {.name = "the output name is the file to split, as proposed", .arrange = Source("data.zip")},
       {.name = "the file to split is piece 1 of its own name",
        .arrange = Source("backup.001"),
-       .refusal = Refused("Error 58: File already exists")},
+       .refusal = SameFile("backup.001")},
       {.name = "the file to split is what the batch file would be called",
        .arrange = Source("backup.BAT"),
        .outputName = [](Desk& d) { return d.folder / "backup.zip"; },
-       .refusal = Refused("Error 58: File already exists")},
+       .refusal = SameFile("backup.BAT")},
       {.name = "piece 2 would be the file to split under another name",
        .arrange =
            [](Desk& d) {
@@ -335,7 +342,7 @@ TEST(BadInputTest, OutputNamesAndPlacesThatWouldLoseOrCannotHoldFiles) {
              return path;
            },
        .outputName = [](Desk& d) { return d.folder / "backup.zip"; },
-       .refusal = Refused("Error 58: File already exists")},
+       .refusal = SameFile("backup.002")},
       {.name = "an output folder that does not exist",
        .arrange = Source("data.zip"),
        .outputName = [](Desk& d) { return d.folder / "missing/data.zip"; },

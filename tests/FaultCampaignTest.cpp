@@ -206,6 +206,7 @@ TEST_F(FaultCampaignTest, TheCleanRunHasTheOperationsTheRowsCount) {
   EXPECT_EQ(f.Calls(FileOp::Write), 8);
   EXPECT_EQ(f.Calls(FileOp::Close), 9);
   EXPECT_EQ(f.Calls(FileOp::CloseAll), 2);
+  EXPECT_EQ(f.Calls(FileOp::CheckReplaceable), 5);
   EXPECT_EQ(f.Calls(FileOp::Delete), 1);
   EXPECT_EQ(clean_->toolkit.shownMessages().size(), 0u);
 

@@ -166,7 +166,8 @@ TEST(CheckOutputNamesTest, RefusesOutputsThatAreTheFileToSplit) {
     rig.job.PieceCount = c.pieces;
 
     EXPECT_EQ(ErrorNumberOf([&] { CheckOutputNames(rig.session, false); }), c.error);
-    EXPECT_TRUE(rig.files.Log().empty());
+    for (const std::string& entry : rig.files.Log())
+      EXPECT_TRUE(entry.starts_with("CheckReplaceable ")) << entry;
     EXPECT_EQ(ReadFile(rig.dir / c.source), "source bytes");
   }
 }

@@ -43,6 +43,13 @@ std::string ErrorBoxText(const std::string& failure) {
   return failure + "\rSorry, error trapping is not complete yet.";
 }
 
+// The writer's box for an output name that is the file being split.
+std::string ClashBoxText(const std::string& name) {
+  return "Error 58: File already exists\r" + name +
+         " is the file being split under another name; remove or rename that name and press "
+         "Retry.";
+}
+
 // Names of everything in a folder, sorted.
 Lines Names(const TempFolder& folder) {
   Lines names;
@@ -424,24 +431,25 @@ TEST(SplitFileTest, CancelInTheErrorBoxEndsWithTheEarlierPiecesAndNoBatchFile) {
 
 TEST(SplitFileTest, RefusesToWriteOverTheFileBeingSplit) {
   constexpr Plan plan{100, 40, 3, 20};
-  const std::string refused = ErrorBoxText("Error 58: File already exists");
   const struct {
     const char* name;
     std::string sourceName;
     std::function<void(const TempFolder&)> arrange;
     std::string base;
+    std::string clash;
     int piecesWritten;
   } cases[] = {
-      {"piece 1 by the same name", "backup.001", {}, "backup.", 0},
+      {"piece 1 by the same name", "backup.001", {}, "backup.", "backup.001", 0},
       {"piece 2 by a hard link", "data.bin",
        [](const TempFolder& d) {
          std::filesystem::create_hard_link(d / "data.bin", d / "backup.002");
        },
-       "backup.", 1},
+       "backup.", "backup.002", 1},
       {"piece 1 through a linked folder", "backup.001",
        [](const TempFolder& d) { std::filesystem::create_directory_symlink(d.path(), d / "via"); },
-       "via/backup.", 0},
-      {"the batch file", "backup.BAT", {}, "backup.", 3},
+       "via/backup.", "backup.001", 0},
+      // The older batch file goes before the first piece, so the clash shows before any piece.
+      {"the batch file", "backup.BAT", {}, "backup.", "backup.BAT", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -449,7 +457,7 @@ TEST(SplitFileTest, RefusesToWriteOverTheFileBeingSplit) {
     rig.Prepare(plan, c.sourceName, c.base);
     if (c.arrange)
       c.arrange(rig.dir);
-    rig.ui.expectMessage(refused, kErrorBox, msgbox::kCancel);
+    rig.ui.expectMessage(ClashBoxText(c.clash), kErrorBox, msgbox::kCancel);
 
     EXPECT_THROW(rig.Split(), ProgramEnded);
 
@@ -464,7 +472,7 @@ TEST(SplitFileTest, RetryAfterTheClashIsGoneWritesThePiece) {
   Rig rig;
   rig.Prepare({100, 40, 3, 20}, "data.bin", "backup.");
   std::filesystem::create_hard_link(rig.dir / "data.bin", rig.dir / "backup.002");
-  rig.ui.expectMessage(ErrorBoxText("Error 58: File already exists"), kErrorBox, msgbox::kRetry,
+  rig.ui.expectMessage(ClashBoxText("backup.002"), kErrorBox, msgbox::kRetry,
                        [&] { std::filesystem::remove(rig.dir / "backup.002"); });
 
   rig.Split();
