@@ -13,6 +13,7 @@
 
 #include "platform/headless/HeadlessToolkit.h"
 #include "split/BatchText.h"
+#include "split/ChunkPlan.h"
 #include "split/FileError.h"
 #include "split/Naming.h"
 #include "split/PosixFileTable.h"
@@ -58,6 +59,10 @@ Lines Names(const TempFolder& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+DiskFreeSpace BlankDisk(std::uint64_t bytes) {
+  return {1, 1, bytes, bytes};
 }
 
 // A headless toolkit that also lets the test look around at every yield.
@@ -289,6 +294,203 @@ TEST(SplitFileTest, EveryReadAndWriteIsFollowedByAYieldWithTheBarsAdvanced) {
     EXPECT_EQ(mark.pointer, kPointerHourglass);
 }
 
+// Everything the writer does that the person or the disk sees, in order: file operations, yields,
+// every setting of a bar ("current 90/0": its Max and Value after the setting), status texts,
+// pointers and message boxes.
+class StepTrace {
+ public:
+  explicit StepTrace(Rig& rig) : rig_(rig) {
+    SplitTestWindow& w = rig.window;
+    rig.ui.onYield = [this] { Add("yield"); };
+    w.prgCurrent.viewUpdate = [this, &w] { Add("current " + Figures(w.prgCurrent)); };
+    w.prgOverall.viewUpdate = [this, &w] { Add("overall " + Figures(w.prgOverall)); };
+    w.lblStatus.viewUpdate = [this, &w] { Add("status " + w.lblStatus.caption()); };
+    w.viewUpdate = [this, &w] { Add("pointer " + std::to_string(w.mousePointer())); };
+  }
+
+  void Add(const std::string& event) {
+    TakeOperations();
+    events_.push_back(event);
+  }
+
+  // The events, with the two bar settings that stand together between other events in one order,
+  // as that order is free.
+  Lines Events() {
+    TakeOperations();
+    return InBarOrder(events_);
+  }
+
+  static Lines InBarOrder(Lines events) {
+    auto isBar = [](const std::string& e) {
+      return e.starts_with("current ") || e.starts_with("overall ");
+    };
+    for (auto run = events.begin(); run != events.end();) {
+      auto end = std::find_if_not(run, events.end(), isBar);
+      std::sort(run, end);
+      run = end == events.end() ? end : std::next(end);
+    }
+    return events;
+  }
+
+ private:
+  static std::string Figures(const ProgressBar& bar) {
+    return std::to_string(bar.max()) + "/" + std::to_string(bar.value());
+  }
+  void TakeOperations() {
+    const Lines log = rig_.Log();
+    for (; taken_ < log.size(); ++taken_)
+      events_.push_back(log[taken_]);
+  }
+
+  Rig& rig_;
+  std::size_t taken_ = 0;
+  Lines events_;
+};
+
+// The writer's steps as its design lists them, worked out for one plan, to compare the trace with.
+class StepList {
+ public:
+  StepList(const Plan& plan, std::int64_t currentMax, std::int64_t currentValue,
+           std::int64_t overallMax, std::int64_t overallValue, bool direct)
+      : plan_(plan), current_{currentMax, currentValue}, overall_{overallMax, overallValue} {
+    const ChunkPlan full = ChunkPlanOf(plan.pieceSize);
+    const ChunkPlan last = ChunkPlanOf(plan.last);
+    const std::string source = "msie301.zip";
+    Add("pointer 13");
+    Add("Close 1");
+    Add("OpenForReading 1 " + source);
+    Add("yield");
+    SetCurrent(2 * full.count, current_.value);
+    SetCurrent(current_.max, 0);
+    SetOverall(2 * (last.count + std::int64_t{full.count} * (plan.count - 1)), overall_.value);
+    SetOverall(overall_.max, 0);
+    for (std::int32_t n = 1; n < plan.count; ++n) {
+      Add("yield");
+      Add("status " + StatusOf(n));
+      Add("yield");
+      Add("CreateOrReplace 2 " + PieceName("msie301.", n));
+      Add("yield");
+      Chunks(n, full);
+      Add("Close 2");
+      SetCurrent(current_.max, 0);
+      if (direct)
+        Add("box " + kNextDisk);
+    }
+    Add("yield");
+    Add("status " + StatusOf(plan.count));
+    SetCurrent(2 * last.count, current_.value);
+    SetCurrent(current_.max, 0);
+    Add("yield");
+    Add("CreateOrReplace 2 " + PieceName("msie301.", plan.count));
+    Add("yield");
+    Chunks(plan.count, last);
+    Add("Close 2");
+    Add("Close 1");
+    Add("status Working on .BAT file.");
+    Add("Close 2");
+    Add("CreateOrReplace 2 msie301.BAT");
+    const std::string batch =
+        RecombineBatchText(BatchForm::Windows95, "msie301.", source, plan.count);
+    Add("Write 2 @1 " + std::to_string(batch.size()));
+    Add("Close 2");
+    Add("pointer 0");
+    Add("status ");
+  }
+
+  Lines Events() const { return StepTrace::InBarOrder(events_); }
+
+ private:
+  struct Bar {
+    std::int64_t max;
+    std::int64_t value;
+  };
+
+  void Add(const std::string& event) { events_.push_back(event); }
+  void SetCurrent(std::int64_t max, std::int64_t value) {
+    current_ = {max, value};
+    Add("current " + std::to_string(max) + "/" + std::to_string(value));
+  }
+  void SetOverall(std::int64_t max, std::int64_t value) {
+    overall_ = {max, value};
+    Add("overall " + std::to_string(max) + "/" + std::to_string(value));
+  }
+  std::string StatusOf(std::int32_t n) const {
+    return "Working on file " + std::to_string(n) + " of " + std::to_string(plan_.count) + ".";
+  }
+  void Advance() {
+    SetCurrent(current_.max, current_.value + 1);
+    SetOverall(overall_.max, overall_.value + 1);
+  }
+  void Transfer(std::int32_t n, std::int32_t c, std::int32_t size) {
+    const std::int64_t inPiece = std::int64_t{c - 1} * kChunkSize;
+    const std::int64_t from = std::int64_t{n - 1} * plan_.pieceSize + inPiece + 1;
+    Add("Read 1 @" + std::to_string(from) + " " + std::to_string(size));
+    Advance();
+    Add("yield");
+    Add("Write 2 @" + std::to_string(inPiece + 1) + " " + std::to_string(size));
+    Advance();
+    Add("yield");
+  }
+  void Chunks(std::int32_t n, ChunkPlan chunks) {
+    for (std::int32_t c = 1; c < chunks.count; ++c)
+      Transfer(n, c, kChunkSize);
+    Add("yield");
+    Add("yield");
+    Transfer(n, chunks.count, chunks.tail);
+  }
+
+  Plan plan_;
+  Bar current_;
+  Bar overall_;
+  Lines events_;
+};
+
+TEST(SplitFileTest, TheWriterTakesExactlyItsListedStepsWithEveryYield) {
+  const struct {
+    const char* name;
+    Plan plan;
+    bool direct;
+  } cases[] = {
+      {"pieces of two chunks and a last of one", kFourPieces, false},
+      {"pieces smaller than a chunk", {100, 30, 4, 10}, false},
+      {"every piece full, a multiple of the chunk", {65534 * 3, 65534, 3, 65534}, false},
+      {"direct to disks", {70000, 40000, 2, 30000}, true},
+      {"direct to disks, three disks", {110000, 40000, 3, 30000}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.Prepare(c.plan);
+    // The bars and the label hold what an earlier run left.
+    rig.window.prgCurrent.setMax(7);
+    rig.window.prgCurrent.setValue(5);
+    rig.window.prgOverall.setMax(9);
+    rig.window.prgOverall.setValue(9);
+    rig.window.lblStatus.setCaption("Ready");
+    StepTrace trace(rig);
+    if (c.direct) {
+      rig.ui.addDrive(rig.dir.path(), {});
+      rig.window.drvDirect.setDrive(rig.dir.path());
+      rig.window.optDirect.select();
+      for (int disk = 1; disk < c.plan.count; ++disk) {
+        rig.ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk, [&] {
+          trace.Add("box " + kNextDisk);
+          rig.ui.setDisk(rig.dir.path(), BlankDisk(std::uint64_t(c.plan.pieceSize)));
+        });
+      }
+    }
+
+    rig.Split();
+
+    const Lines expected = StepList(c.plan, 7, 5, 9, 9, c.direct).Events();
+    const Lines actual = trace.Events();
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      ASSERT_EQ(actual[i], expected[i]) << "step " << i;
+    EXPECT_EQ(rig.ui.pendingMessages(), 0u);
+  }
+}
+
 TEST(SplitFileTest, BatchFileHoldsTheCopyLineInEitherForm) {
   const std::string lines =
       "@Echo off\r\nEcho Created with Parvex.\r\nEcho.\r\nEcho Reading source files...\r\n";
@@ -479,10 +681,6 @@ TEST(SplitFileTest, RetryAfterTheClashIsGoneWritesThePiece) {
 
   EXPECT_TRUE(ReadFile(rig.dir / "data.bin") == rig.source);
   EXPECT_TRUE(rig.Piece(1) + rig.Piece(2) + rig.Piece(3) == rig.source);
-}
-
-DiskFreeSpace BlankDisk(std::uint64_t bytes) {
-  return {1, 1, bytes, bytes};
 }
 
 // Figures of a direct-to-disk split of 70000 bytes onto disks of 40000 bytes.
