@@ -291,10 +291,12 @@ TEST_F(FaultCampaignTest, CancelChangesNoByteOfTheSourceOrOfAnyOtherFile) {
       ASSERT_TRUE(after.count(name)) << name;
       EXPECT_TRUE(after.at(name) == bytes) << name;
     }
-    // Whatever else is there is pieces of this split, each a true slice of the source.
+    // No batch file makes a set look whole; whatever else is there is pieces of this split, each
+    // a true slice of the source.
+    EXPECT_FALSE(after.count("msie301.BAT"));
     const std::string source = run.before.at("msie301.zip");
     for (const auto& [name, bytes] : after) {
-      if (run.before.count(name) || name == "msie301.BAT")
+      if (run.before.count(name))
         continue;
       ASSERT_TRUE(name.starts_with("msie301.")) << name;
       const int n = std::stoi(name.substr(8));

@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -670,6 +672,158 @@ TEST(SplitFileTest, RefusesToWriteOverTheFileBeingSplit) {
   }
 }
 
+TEST(SplitFileTest, TheOlderBatchFileGoesFirstAndARunThatStopsLeavesNone) {
+  const struct {
+    const char* name;
+    std::function<void(Rig&)> stop;  // arranges how the run stops; none runs to the end
+  } cases[] = {
+      {"runs to the end", {}},
+      {"Cancel when piece 2 cannot be written",
+       [](Rig& r) {
+         r.files.FailOn(FileOp::Write, 3, 61);
+         r.ui.expectMessage(ErrorBoxText("Error 61: Disk full"), kErrorBox, msgbox::kCancel);
+       }},
+      {"Cancel when the batch text cannot be written",
+       [](Rig& r) {
+         r.files.FailOn(FileOp::Write, 8, 61);
+         r.ui.expectMessage(ErrorBoxText("Error 61: Disk full"), kErrorBox, msgbox::kCancel);
+       }},
+      {"the program ends in the middle of piece 3",
+       [](Rig& r) {
+         r.ui.onYield = [&r] {
+           if (r.files.Calls(FileOp::CreateOrReplace) == 3)
+             r.ui.endProgram();
+         };
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.Prepare(kFourPieces);
+    const std::string batch = BatchName(rig.job.BasePath);
+    WriteFile(batch, "the batch file of an older split");
+    for (int n = 1; n <= 4; ++n)
+      WriteFile(PieceName(rig.job.BasePath, n), "an older piece");
+    bool goneBeforeThePieces = false;
+    rig.ui.atYield(
+        1, [&] { goneBeforeThePieces = !rig.Exists(batch) && rig.Piece(1) == "an older piece"; });
+    if (c.stop)
+      c.stop(rig);
+
+    bool ended = false;
+    try {
+      rig.Split();
+    } catch (const ProgramEnded&) {
+      ended = true;
+    }
+
+    EXPECT_TRUE(goneBeforeThePieces);
+    EXPECT_EQ(ended, bool(c.stop));
+    EXPECT_EQ(rig.Exists(batch), !c.stop);
+    EXPECT_EQ(rig.ui.pendingMessages(), 0u);
+    EXPECT_FALSE(rig.files.IsOpen(FileNumber::Two));
+  }
+}
+
+// What the writer throws instead of writing the batch file.
+std::string RefusalOf(Rig& rig) {
+  try {
+    rig.Split();
+  } catch (const FileError& failure) {
+    return FailureMessage(failure, "(no explanation)");
+  }
+  return "(no refusal)";
+}
+
+TEST(SplitFileTest, ASourceThatChangesWhileItIsCutGetsNoBatchFile) {
+  const std::string changed =
+      "Error 75: Path/File access error\rThe file to split changed while it was being split, so "
+      "the pieces do not make it up and no batch file was written; press Finish to split it "
+      "again.";
+  const timespec aWhileAgo[2] = {{946684800, 0}, {946684800, 0}};
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> change;  // at the tenth yield
+    std::function<void(const std::string&)> before = {};
+  } cases[] = {
+      {"appended to",
+       [](const std::string& path) { std::ofstream(path, std::ios::app) << "more"; }},
+      {"rewritten in place, its length kept",
+       [](const std::string& path) {
+         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(150000);
+         file << "rewritten";
+       }},
+      {"replaced by another file of the same length and time",
+       [&](const std::string& path) {
+         WriteFile(path + ".new", ReadFile(path));
+         ASSERT_EQ(::utimensat(AT_FDCWD, (path + ".new").c_str(), aWhileAgo, 0), 0);
+         std::filesystem::rename(path + ".new", path);
+       }},
+      {"longer than when its size was measured",
+       {},
+       [](const std::string& path) { std::ofstream(path, std::ios::app) << "more"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.Prepare(kFourPieces);
+    const std::string source = rig.job.SourcePath;
+    ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), aWhileAgo, 0), 0);
+    if (c.before)
+      c.before(source);
+    if (c.change)
+      rig.ui.atYield(10, [&] { c.change(source); });
+
+    EXPECT_EQ(RefusalOf(rig), changed);
+
+    EXPECT_FALSE(rig.Exists(BatchName(rig.job.BasePath)));
+    for (int n = 1; n <= 4; ++n)
+      EXPECT_TRUE(rig.Exists(PieceName(rig.job.BasePath, n))) << "piece " << n;
+    EXPECT_FALSE(rig.files.IsOpen(FileNumber::One));
+    EXPECT_FALSE(rig.files.IsOpen(FileNumber::Two));
+  }
+}
+
+TEST(SplitFileTest, ASetThatIsNotWholeAtTheEndGetsNoBatchFile) {
+  const std::string again =
+      ", so the set of pieces is not whole and no batch file was written; press Finish to split "
+      "again.";
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> change;  // once piece 3 is begun, given the folder
+    std::string refusal;
+  } cases[] = {
+      {"the output folder deleted and made again",
+       [](const std::string& out) {
+         std::filesystem::remove_all(out);
+         std::filesystem::create_directory(out);
+       },
+       "Error 53: File not found\rmsie301.001 is gone" + again},
+      {"a piece cut short",
+       [](const std::string& out) { std::filesystem::resize_file(out + "/msie301.002", 10); },
+       "Error 75: Path/File access error\rmsie301.002 is no longer 65534 bytes long" + again},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    std::filesystem::create_directory(rig.dir / "out");
+    rig.Prepare(kFourPieces, "msie301.zip", "out/msie301.");
+    bool changed = false;
+    rig.ui.onYield = [&] {
+      if (!changed && rig.files.Calls(FileOp::CreateOrReplace) == 3) {
+        changed = true;
+        c.change(rig.dir / "out");
+      }
+    };
+
+    EXPECT_EQ(RefusalOf(rig), c.refusal);
+
+    EXPECT_FALSE(rig.Exists(BatchName(rig.job.BasePath)));
+    EXPECT_TRUE(rig.Exists(PieceName(rig.job.BasePath, 4)));
+  }
+}
+
 TEST(SplitFileTest, RetryAfterTheClashIsGoneWritesThePiece) {
   Rig rig;
   rig.Prepare({100, 40, 3, 20}, "data.bin", "backup.");
@@ -761,6 +915,22 @@ TEST(SplitFileTest, EachPieceButTheLastWaitsForAnAcceptedDisk) {
       EXPECT_TRUE(joined == rig.source);
     }
   }
+}
+
+TEST(SplitFileTest, DirectToDiskWritesTheBatchFileThoughTheEarlierPiecesAreOnOtherDisks) {
+  DirectRig rig(false, 3);
+  for (int disk = 2; disk <= 3; ++disk) {
+    // The full disk goes out of the drive: its piece is no longer here.
+    rig.ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk, [&rig, disk] {
+      std::filesystem::remove(PieceName(rig.job.BasePath, disk - 1));
+      rig.ui.setDisk(rig.dir.path(), BlankDisk(DirectRig::kDisk));
+    });
+  }
+
+  rig.Split();
+
+  EXPECT_EQ(rig.Piece(3).size(), 30000u);
+  EXPECT_EQ(rig.Batch(), RecombineBatchText(BatchForm::Windows95, "msie301.", "msie301.zip", 3));
 }
 
 TEST(SplitFileTest, CancelAtTheNextDiskPromptEndsBeforeTheNextPiece) {
