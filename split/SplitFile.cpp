@@ -62,7 +62,8 @@ void RefuseChangedSource(const std::optional<FileStamp>& before,
   if (!before || !after || *before != *after || before->length != plannedSize) {
     throw Refusal(errors::kPathFileAccess,
                   "The file to split changed while it was being split, so the pieces do not make "
-                  "it up and no batch file was written; press Finish to split it again.");
+                  "it up and no batch file was written; once nothing is changing it, go back to "
+                  "its name and split it again.");
   }
 }
 

@@ -738,8 +738,8 @@ std::string RefusalOf(Rig& rig) {
 TEST(SplitFileTest, ASourceThatChangesWhileItIsCutGetsNoBatchFile) {
   const std::string changed =
       "Error 75: Path/File access error\rThe file to split changed while it was being split, so "
-      "the pieces do not make it up and no batch file was written; press Finish to split it "
-      "again.";
+      "the pieces do not make it up and no batch file was written; once nothing is changing it, "
+      "go back to its name and split it again.";
   const timespec aWhileAgo[2] = {{946684800, 0}, {946684800, 0}};
   const struct {
     const char* name;
