@@ -46,14 +46,18 @@ TEST_F(UnfinishedSetWizardTest, IsReportedAndFinishAgainMakesTheWholeSet) {
     const std::string out = folder / c.name;
     fs::create_directory(out);
     const std::string source = MakeSource(std::string(c.name) + ".bin", 3000000);
+    // From the piece-size page to the summary, the pieces to go into `out`.
+    auto toSummary = [&] {
+      Next();
+      person::SelectAll(main().txtFTSScript);
+      person::Type(main().txtFTSScript, out + "/msie301.zip");
+      Next();
+      Next();
+      ExpectState(main(), WizardState::Summary);
+    };
     Start();
     ToPieceSizePage(source);
-    Next();
-    person::SelectAll(main().txtFTSScript);
-    person::Type(main().txtFTSScript, out + "/msie301.zip");
-    Next();
-    Next();
-    ExpectState(main(), WizardState::Summary);
+    toSummary();
     toolkit.atYield(toolkit.yieldCount() + 150, [&] { c.change(source, out); });
     toolkit.expectMessage(c.message, kPageBox);
 
@@ -71,13 +75,8 @@ TEST_F(UnfinishedSetWizardTest, IsReportedAndFinishAgainMakesTheWholeSet) {
       ExpectState(main(), WizardState::Summary);
       for (int page = 5; page > 1; --page)
         Back();
-      Next();
-      Next();
-      person::SelectAll(main().txtFTSScript);
-      person::Type(main().txtFTSScript, out + "/msie301.zip");
-      Next();
-      Next();
-      ExpectState(main(), WizardState::Summary);
+      Next();  // the piece-size page measures the file again
+      toSummary();
     }
     Next();
     ExpectState(main(), WizardState::Done);
