@@ -39,7 +39,7 @@ FileError MakeFileError(int number) {
 
 std::string FailureMessage(const FileError& failure, const std::string& explanation) {
   return "Error " + std::to_string(failure.number()) + ": " + failure.description() + "\r" +
-         explanation;
+         (failure.explanation().empty() ? explanation : failure.explanation());
 }
 
 }  // namespace parvex

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace parvex {
 
@@ -10,12 +11,18 @@ class FileError : public std::runtime_error {
  public:
   FileError(int number, const std::string& description)
       : std::runtime_error(description), number_(number) {}
+  // A refusal that knows what is wrong and what the person can do says so itself.
+  FileError(int number, const std::string& description, std::string explanation)
+      : std::runtime_error(description), number_(number), explanation_(std::move(explanation)) {}
 
   int number() const { return number_; }
   std::string description() const { return what(); }
+  // Empty unless the refusal gave one.
+  const std::string& explanation() const { return explanation_; }
 
  private:
   int number_;
+  std::string explanation_;
 };
 
 // The error numbers this program raises.
@@ -41,7 +48,7 @@ std::string ErrorDescription(int number);
 FileError MakeFileError(int number);
 
 // The message-box text of a failure: "Error N: description", a carriage return, then the
-// explanation.
+// failure's own explanation when it has one, else the handler's.
 std::string FailureMessage(const FileError& failure, const std::string& explanation);
 
 }  // namespace parvex
