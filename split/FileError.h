@@ -16,6 +16,7 @@ class FileError : public std::runtime_error {
 
   int number() const { return number_; }
   std::string description() const { return what(); }
+  // Empty unless the refusal gave one.
   const std::string& explanation() const { return explanation_; }
 
  private:
