@@ -52,6 +52,14 @@ class FileTable {
   // other names is replaced by a new file instead (see Links above). Anything else that bears
   // the name (a folder, a FIFO, a device) fails with 75 and is left as it is.
   virtual void CreateOrReplace(FileNumber file, const std::string& path) = 0;
+  // CreateOrReplace, unless the name refers to `keep`: then false, and nothing is touched.
+  virtual bool CreateOrReplaceUnless(FileNumber file, const std::string& path,
+                                     const std::optional<FileIdentity>& keep) {
+    if (keep && Identity(path) == keep)
+      return false;
+    CreateOrReplace(file, path);
+    return true;
+  }
   // Fails, touching nothing, as CreateOrReplace would fail on a name that something already
   // bears: 75 for a folder, FIFO or device, 70 for a file this user may not write. A name that
   // is not there passes when its folder is; a missing folder fails with 76.
@@ -60,6 +68,15 @@ class FileTable {
   virtual void Read(FileNumber file, std::int64_t position, std::span<char> buffer) = 0;
   // Writes all of `data` at `position`.
   virtual void Write(FileNumber file, std::int64_t position, std::span<const char> data) = 0;
+  // Copies `size` bytes from `from` at `fromPosition` to `to` at `toPosition` inside the system,
+  // as a Read and a Write would. False when the system cannot copy between these two files, or
+  // the source ends early; the caller then reads and writes, which rewrites whatever part was
+  // copied. A failure the system reports throws as Read and Write do. A table without such a
+  // copy always says false.
+  virtual bool CopyRange(FileNumber /*from*/, std::int64_t /*fromPosition*/, FileNumber /*to*/,
+                         std::int64_t /*toPosition*/, std::int64_t /*size*/) {
+    return false;
+  }
   // Closes one file; closing a file that is not open does nothing.
   virtual void Close(FileNumber file) = 0;
   virtual void CloseAll() = 0;

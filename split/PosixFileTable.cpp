@@ -92,6 +92,18 @@ struct stat StatName(const std::string& path) {
   return info;
 }
 
+FileIdentity IdentityOf(const struct stat& info) {
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// What copy_file_range says when it cannot copy between two files at all: another file system
+// (on older kernels), a kind of file or file system it does not handle, or no such call.
+bool KernelCannotCopy(int error) {
+  return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
+         error == ENOTSUP;
+}
+
 off_t OffsetOf(std::int64_t position) {
   if (position < 1) {
     throw MakeFileError(errors::kPathFileAccess);
@@ -156,15 +168,10 @@ void PosixFileTable::Open(FileNumber file, const std::string& path, int flags) {
     ::close(descriptor);
     throw ErrorForDescriptor(error);
   }
+  // O_NONBLOCK stays set: it changes nothing for a regular file.
   if (!S_ISREG(info.st_mode)) {
     ::close(descriptor);
     throw MakeFileError(errors::kPathFileAccess);
-  }
-  int status = ::fcntl(descriptor, F_GETFL);
-  if (status < 0 || ::fcntl(descriptor, F_SETFL, status & ~O_NONBLOCK) != 0) {
-    int error = errno;
-    ::close(descriptor);
-    throw ErrorForDescriptor(error);
   }
   Slot(file) = descriptor;
 }
@@ -181,14 +188,26 @@ void PosixFileTable::OpenForReading(FileNumber file, const std::string& path) {
 // or a file that goes by other names too, is not written through but removed from this name, which
 // then gets a new file; should a link appear in between, O_NOFOLLOW refuses it.
 void PosixFileTable::CreateOrReplace(FileNumber file, const std::string& path) {
+  CreateOrReplaceUnless(file, path, std::nullopt);
+}
+
+// One lstat tells both whether the name is `keep` and whether it must be unlinked first; only a
+// link needs a second look, at what it points to.
+bool PosixFileTable::CreateOrReplaceUnless(FileNumber file, const std::string& path,
+                                           const std::optional<FileIdentity>& keep) {
   RequireUsableName(path);
   struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0 &&
-      (S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && info.st_nlink > 1)) &&
-      ::unlink(path.c_str()) != 0 && errno != ENOENT) {
-    throw ErrorForName(errno, path);
+  if (::lstat(path.c_str(), &info) == 0) {
+    const bool link = S_ISLNK(info.st_mode);
+    if (keep && (link ? Identity(path) == keep : IdentityOf(info) == *keep))
+      return false;
+    if ((link || (S_ISREG(info.st_mode) && info.st_nlink > 1)) && ::unlink(path.c_str()) != 0 &&
+        errno != ENOENT) {
+      throw ErrorForName(errno, path);
+    }
   }
   Open(file, path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+  return true;
 }
 
 // A link or a file with other names is unlinked rather than written, which needs only the folder,
@@ -250,6 +269,33 @@ void PosixFileTable::Write(FileNumber file, std::int64_t position, std::span<con
   }
 }
 
+bool PosixFileTable::CopyRange(FileNumber from, std::int64_t fromPosition, FileNumber to,
+                               std::int64_t toPosition, std::int64_t size) {
+  int input = OpenDescriptor(from);
+  int output = OpenDescriptor(to);
+  off_t in = OffsetOf(fromPosition);
+  off_t out = OffsetOf(toPosition);
+  auto left = static_cast<std::size_t>(size);
+  while (left > 0) {
+    ssize_t count = ::copy_file_range(input, &in, output, &out, left, 0);
+    if (count < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      if (KernelCannotCopy(errno)) {
+        return false;
+      }
+      throw ErrorForDescriptor(errno);
+    }
+    // The source ended early: the buffered read says so in its own words.
+    if (count == 0) {
+      return false;
+    }
+    left -= static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
 // Linux releases the descriptor even when close fails, so the slot is free in any case; EINTR is
 // no failure there.
 void PosixFileTable::Close(FileNumber file) {
@@ -301,8 +347,7 @@ std::optional<FileIdentity> PosixFileTable::Identity(const std::string& path) {
   if (!IsUsableName(path) || ::stat(path.c_str(), &info) != 0) {
     return std::nullopt;
   }
-  return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
-                      static_cast<std::uint64_t>(info.st_ino)};
+  return IdentityOf(info);
 }
 
 std::optional<FileStamp> PosixFileTable::Stamp(const std::string& path) {
@@ -311,8 +356,7 @@ std::optional<FileStamp> PosixFileTable::Stamp(const std::string& path) {
     return std::nullopt;
   }
   return FileStamp{
-      static_cast<std::int64_t>(info.st_size),
-      {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
+      static_cast<std::int64_t>(info.st_size), IdentityOf(info),
       std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 

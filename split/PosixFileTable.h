@@ -25,9 +25,13 @@ class PosixFileTable final : public FileTable {
   void OpenBinary(FileNumber file, const std::string& path) override;
   void OpenForReading(FileNumber file, const std::string& path) override;
   void CreateOrReplace(FileNumber file, const std::string& path) override;
+  bool CreateOrReplaceUnless(FileNumber file, const std::string& path,
+                             const std::optional<FileIdentity>& keep) override;
   void CheckReplaceable(const std::string& path) override;
   void Read(FileNumber file, std::int64_t position, std::span<char> buffer) override;
   void Write(FileNumber file, std::int64_t position, std::span<const char> data) override;
+  bool CopyRange(FileNumber from, std::int64_t fromPosition, FileNumber to,
+                 std::int64_t toPosition, std::int64_t size) override;
   void Close(FileNumber file) override;
   void CloseAll() override;
   bool IsOpen(FileNumber file) const override;

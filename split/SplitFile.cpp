@@ -45,14 +45,24 @@ void UntilDone(
   }
 }
 
+// The checks on a batch file's or a piece's name are cheap next to writing it; the set's
+// check lets the window breathe this often.
+constexpr std::int32_t kPiecesBetweenYields = 1024;
+// The batch text goes to the file in blocks of about this size, never whole.
+constexpr std::size_t kBatchBlockBytes = 64 * 1024;
+
+FileError SourceUnderAnotherName(const std::string& name) {
+  return Refusal(errors::kFileAlreadyExists,
+                 FinalComponent(name) +
+                     " is the file being split under another name; remove or rename that name "
+                     "and press Retry.");
+}
+
 // Creating an output over the file being split would destroy it before it is read.
 void RefuseToReplaceSource(FileTable& files, const std::optional<FileIdentity>& source,
                            const std::string& name) {
   if (source && files.Identity(name) == source) {
-    throw Refusal(errors::kFileAlreadyExists,
-                  FinalComponent(name) +
-                      " is the file being split under another name; remove or rename that name "
-                      "and press Retry.");
+    throw SourceUnderAnotherName(name);
   }
 }
 
@@ -68,9 +78,12 @@ void RefuseChangedSource(const std::optional<FileStamp>& before,
 }
 
 // A batch file is only written for a set that is all there, each piece with its planned size.
-void RefuseIncompleteSet(FileTable& files, const std::string& basePath, std::int32_t pieceSize,
-                         std::int32_t pieceCount, std::int32_t lastPieceSize) {
+void RefuseIncompleteSet(Toolkit& ui, FileTable& files, const std::string& basePath,
+                         std::int32_t pieceSize, std::int32_t pieceCount,
+                         std::int32_t lastPieceSize) {
   for (std::int32_t n = 1; n <= pieceCount; ++n) {
+    if (n % kPiecesBetweenYields == 0)
+      ui.yield();
     const std::string name = PieceName(basePath, n);
     const std::int64_t planned = n < pieceCount ? pieceSize : lastPieceSize;
     const std::optional<FileStamp> piece = files.Stamp(name);
@@ -134,8 +147,8 @@ class PieceWriter {
   void CreatePiece(std::int32_t n) {
     const std::string name = PieceName(basePath_, n);
     UntilDone(ui_, [&] {
-      RefuseToReplaceSource(files_, source_, name);
-      files_.CreateOrReplace(FileNumber::Two, name);
+      if (!files_.CreateOrReplaceUnless(FileNumber::Two, name, source_))
+        throw SourceUnderAnotherName(name);
     });
   }
 
@@ -169,12 +182,25 @@ class PieceWriter {
   }
 
  private:
+  // The system copies the chunk at the read's step, so the write's step has nothing left to
+  // do; where it cannot, the chunk goes through the buffer for the rest of the run. Retry after
+  // a failed copy copies the whole chunk again.
   void Transfer(std::int64_t pieceStart, std::int32_t c, std::span<char> chunk) {
     const std::int64_t inPiece = std::int64_t{c - 1} * kChunkSize;
-    UntilDone(ui_, [&] { files_.Read(FileNumber::One, pieceStart + inPiece + 1, chunk); });
+    const std::int64_t from = pieceStart + inPiece + 1;
+    bool copied = false;
+    UntilDone(ui_, [&] {
+      copied = copyInside_ && files_.CopyRange(FileNumber::One, from, FileNumber::Two, inPiece + 1,
+                                               static_cast<std::int64_t>(chunk.size()));
+      if (!copied) {
+        copyInside_ = false;
+        files_.Read(FileNumber::One, from, chunk);
+      }
+    });
     Advance();
     ui_.yield();
-    UntilDone(ui_, [&] { files_.Write(FileNumber::Two, inPiece + 1, chunk); });
+    if (!copied)
+      UntilDone(ui_, [&] { files_.Write(FileNumber::Two, inPiece + 1, chunk); });
     Advance();
     ui_.yield();
   }
@@ -191,6 +217,7 @@ class PieceWriter {
   std::int32_t pieceSize_;
   std::optional<FileIdentity> source_;
   std::unique_ptr<char[]> buffer_;
+  bool copyInside_ = true;
 };
 
 bool DirectToDisk(const Session& session, const SplitWindow& controls) {
@@ -251,7 +278,7 @@ void SplitFile(Session& session, const SplitWindow& controls, std::string Source
                       std::int64_t{PieceCount - 1} * PieceSize + LastPieceSize);
   // In direct-to-disk mode the earlier pieces are on other disks.
   if (!DirectToDisk(session, controls))
-    RefuseIncompleteSet(files, BasePath, PieceSize, PieceCount, LastPieceSize);
+    RefuseIncompleteSet(ui, files, BasePath, PieceSize, PieceCount, LastPieceSize);
   UntilDone(
       ui, [&] { WriteRecombineBatch(session, controls, BasePath, SourcePath, PieceCount); },
       [&] { writer.RemovePartialBatch(); });
@@ -267,13 +294,29 @@ void WriteRecombineBatch(Session& session, const SplitWindow& controls, const st
   const std::string baseName = FinalComponent(BasePath);
   const std::string sourceName = FinalComponent(SourcePath);
   controls.lblStatus.setCaption("Working on .BAT file.");
-  const std::string text = RecombineBatchText(form, baseName, sourceName, PieceCount);
+  RecombineBatchLines lines(form, baseName, sourceName, PieceCount);
 
   files.Close(FileNumber::Two);
   const std::string name = BatchName(BasePath);
-  RefuseToReplaceSource(files, files.Identity(SourcePath), name);
-  files.CreateOrReplace(FileNumber::Two, name);
-  files.Write(FileNumber::Two, 1, {text.data(), text.size()});
+  if (!files.CreateOrReplaceUnless(FileNumber::Two, name, files.Identity(SourcePath)))
+    throw SourceUnderAnotherName(name);
+  // The lines joined by CR LF, written a block at a time.
+  std::string block;
+  std::int64_t position = 1;
+  bool first = true;
+  for (std::optional<std::string> line = lines.Next(); line; line = lines.Next()) {
+    if (!first)
+      block += "\r\n";
+    first = false;
+    block += *line;
+    if (block.size() >= kBatchBlockBytes) {
+      files.Write(FileNumber::Two, position, {block.data(), block.size()});
+      position += static_cast<std::int64_t>(block.size());
+      block.clear();
+    }
+  }
+  if (!block.empty())
+    files.Write(FileNumber::Two, position, {block.data(), block.size()});
   files.Close(FileNumber::Two);
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,60 @@ TEST_F(FileTableTest, WritePastTheSizeLimitIsDiskFull) {
   std::signal(SIGXFSZ, savedSignal);
   EXPECT_EQ(number, errors::kDiskFull);
   EXPECT_EQ(files_.Length(PathOf("piece")), 100);
+}
+
+TEST_F(FileTableTest, CopyRangeCopiesAtThePositionsOrSaysItCannot) {
+  MakeFile("copy", "abcdefghij");
+  files_.OpenForReading(FileNumber::One, PathOf("file"));
+  files_.OpenBinary(FileNumber::Two, PathOf("copy"));
+  ASSERT_TRUE(files_.CopyRange(FileNumber::One, 4, FileNumber::Two, 2, 3));
+  EXPECT_EQ(Contents("copy"), "a345efghij");
+  // The source ends after three of the four bytes: the buffered read gets to say so.
+  EXPECT_FALSE(files_.CopyRange(FileNumber::One, 8, FileNumber::Two, 1, 4));
+  EXPECT_EQ(ErrorNumberOf([&] { ReadText(FileNumber::One, 8, 4); }), errors::kInputPastEnd);
+  // A read-only slot takes no copies either.
+  EXPECT_NE(ErrorNumberOf([&] { files_.CopyRange(FileNumber::Two, 1, FileNumber::One, 1, 1); }),
+            0);
+  EXPECT_EQ(Contents("file"), "0123456789");
+}
+
+// The kernel copies part of the range and then refuses the rest, as on a full disk.
+TEST_F(FileTableTest, CopyRangePastTheSizeLimitIsDiskFull) {
+  MakeFile("big", std::string(250, 'b'));
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 100;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  files_.OpenForReading(FileNumber::One, PathOf("big"));
+  files_.CreateOrReplace(FileNumber::Two, PathOf("piece"));
+  bool copied = true;
+  int number = ErrorNumberOf(
+      [&] { copied = files_.CopyRange(FileNumber::One, 1, FileNumber::Two, 1, 250); });
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedSignal);
+  EXPECT_EQ(number, errors::kDiskFull);
+  EXPECT_EQ(files_.Length(PathOf("piece")), 100);
+}
+
+TEST_F(FileTableTest, CreateOrReplaceUnlessLeavesEveryNameOfTheKeptFile) {
+  MakeFile("other", "0123456789");
+  ASSERT_EQ(::link(PathOf("file").c_str(), PathOf("hard").c_str()), 0);
+  ASSERT_EQ(::symlink(PathOf("file").c_str(), PathOf("soft").c_str()), 0);
+  const std::optional<FileIdentity> keep = files_.Identity(PathOf("file"));
+  ASSERT_TRUE(keep);
+  for (const char* name : {"file", "hard", "soft"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(files_.CreateOrReplaceUnless(FileNumber::Two, PathOf(name), keep));
+    EXPECT_FALSE(files_.IsOpen(FileNumber::Two));
+    EXPECT_EQ(Contents(name), "0123456789");
+  }
+  EXPECT_TRUE(files_.CreateOrReplaceUnless(FileNumber::Two, PathOf("other"), keep));
+  EXPECT_TRUE(files_.CreateOrReplaceUnless(FileNumber::Two, PathOf("new"), keep));
+  files_.CloseAll();
+  EXPECT_EQ(Contents("other"), "");
+  EXPECT_TRUE(std::filesystem::exists(PathOf("new")));
 }
 
 TEST_F(FileTableTest, IdentityFollowsLinksAndExistsSeesEveryName) {

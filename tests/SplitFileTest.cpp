@@ -594,6 +594,74 @@ TEST(SplitFileTest, RetryRunsTheFailedOperationAgainAndTheOutputIsAsIfNothingFai
   }
 }
 
+// The log of a buffered run as a run that copies inside the system makes it: each chunk's read
+// and the write that follows it become one copy at the read's place.
+Lines AsCopiedInsideTheSystem(const Lines& log) {
+  Lines copied;
+  std::string pendingRead;
+  for (const std::string& entry : log) {
+    if (entry.starts_with("Read 1 @")) {
+      pendingRead = entry;
+      continue;
+    }
+    if (!pendingRead.empty() && entry.starts_with("Write 2 @")) {
+      const std::string from = pendingRead.substr(5, pendingRead.rfind(' ') - 5);
+      copied.push_back("CopyRange " + from + " " + entry.substr(6));
+      pendingRead.clear();
+      continue;
+    }
+    copied.push_back(entry);
+  }
+  return copied;
+}
+
+TEST(SplitFileTest, CopiedInsideTheSystemTheStepsAndTheOutputAreThoseOfReadAndWrite) {
+  Rig buffered;
+  buffered.Prepare(kFourPieces);
+  const BarTrace bufferedCurrent(buffered.window.prgCurrent);
+  const BarTrace bufferedOverall(buffered.window.prgOverall);
+  buffered.Split();
+
+  Rig copying;
+  copying.files.CopyInsideTheSystem(true);
+  copying.Prepare(kFourPieces);
+  const BarTrace current(copying.window.prgCurrent);
+  const BarTrace overall(copying.window.prgOverall);
+  copying.Split();
+
+  EXPECT_TRUE(copying.Outputs() == buffered.Outputs());
+  EXPECT_EQ(copying.Log(), AsCopiedInsideTheSystem(buffered.Log()));
+  EXPECT_EQ(copying.ui.yieldCount(), buffered.ui.yieldCount());
+  EXPECT_EQ(current.Runs(), bufferedCurrent.Runs());
+  EXPECT_EQ(overall.Runs(), bufferedOverall.Runs());
+}
+
+TEST(SplitFileTest, RetryAfterAFailedCopyCopiesTheChunkAgain) {
+  Rig clean;
+  clean.files.CopyInsideTheSystem(true);
+  clean.Prepare(kFourPieces);
+  clean.Split();
+
+  const struct {
+    int number;
+    std::string failure;
+  } cases[] = {{61, "Error 61: Disk full"}, {57, "Error 57: Device I/O error"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failure);
+    Rig rig;
+    rig.files.CopyInsideTheSystem(true);
+    rig.Prepare(kFourPieces);
+    rig.files.FailOn(FileOp::CopyRange, 3, c.number);
+    rig.ui.expectMessage(ErrorBoxText(c.failure), kErrorBox, msgbox::kRetry);
+
+    rig.Split();
+
+    EXPECT_EQ(rig.ui.pendingMessages(), 0u);
+    EXPECT_TRUE(rig.Outputs() == clean.Outputs());
+    EXPECT_EQ(WithoutFailedAttempts(rig.Log(), 1), clean.Log());
+  }
+}
+
 TEST(SplitFileTest, CancelInTheErrorBoxEndsWithTheEarlierPiecesAndNoBatchFile) {
   const struct {
     const char* name;

@@ -107,6 +107,16 @@ void FaultyFileTable::Write(FileNumber file, std::int64_t position, std::span<co
       [&](int) { inner_.Write(file, position, data); });
 }
 
+bool FaultyFileTable::CopyRange(FileNumber from, std::int64_t fromPosition, FileNumber to,
+                                std::int64_t toPosition, std::int64_t size) {
+  if (!copyInside_)
+    return false;
+  return Run(FileOp::CopyRange,
+             "CopyRange " + SlotText(from) + " @" + std::to_string(fromPosition) + " " +
+                 SlotText(to) + " @" + std::to_string(toPosition) + " " + std::to_string(size),
+             [&](int) { return inner_.CopyRange(from, fromPosition, to, toPosition, size); });
+}
+
 void FaultyFileTable::Close(FileNumber file) {
   Run(FileOp::Close, "Close " + SlotText(file), [&](int) { inner_.Close(file); });
 }

@@ -24,7 +24,8 @@ enum class FileOp {
   Close,
   CloseAll,
   CheckReplaceable,
-  Delete
+  Delete,
+  CopyRange
 };
 
 // A file table that forwards to a real one and fails where a test tells it to. An injected failure
@@ -39,6 +40,9 @@ class FaultyFileTable final : public FileTable {
   void FailOn(FileOp op, int occurrence, int errorNumber, int times = 1);
   // The `occurrence`-th Read fills the first half of its buffer for real, then throws 62.
   void ShortReadOn(int occurrence);
+  // CopyRange forwards to the real table (logged as "CopyRange 1 @1 2 @1 32767") once this is
+  // on; until then the table cannot copy inside the system, so the writer reads and writes.
+  void CopyInsideTheSystem(bool on) { copyInside_ = on; }
   // Calls of `op` so far, failed ones included.
   int Calls(FileOp op) const;
   // Every call of the operations above in order, as "CreateOrReplace 2 /path", "Write 2 @1 32767",
@@ -54,6 +58,8 @@ class FaultyFileTable final : public FileTable {
   void CheckReplaceable(const std::string& path) override;
   void Read(FileNumber file, std::int64_t position, std::span<char> buffer) override;
   void Write(FileNumber file, std::int64_t position, std::span<const char> data) override;
+  bool CopyRange(FileNumber from, std::int64_t fromPosition, FileNumber to,
+                 std::int64_t toPosition, std::int64_t size) override;
   void Close(FileNumber file) override;
   void CloseAll() override;
   bool IsOpen(FileNumber file) const override { return inner_.IsOpen(file); }
@@ -76,7 +82,8 @@ class FaultyFileTable final : public FileTable {
   decltype(auto) Run(FileOp op, std::string entry, Forward&& forward);
 
   FileTable& inner_;
-  std::array<int, static_cast<std::size_t>(FileOp::Delete) + 1> calls_{};
+  std::array<int, static_cast<std::size_t>(FileOp::CopyRange) + 1> calls_{};
+  bool copyInside_ = false;
   std::vector<Fault> faults_;
   std::vector<int> shortReads_;
   std::vector<std::string> log_;
