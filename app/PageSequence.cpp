@@ -112,7 +112,14 @@ void frmMain::EnterPage5() {
   lblFinishName.setText(NamePattern(job.BasePath));
   cmdNext.setCaption("&Finish");
   picFinish.setVisible(true);
-  CheckOutputNames(session_, optDOS.value());
+  checkingOutputs_ = true;
+  try {
+    CheckOutputNames(session_, optDOS.value());
+  } catch (...) {
+    checkingOutputs_ = false;
+    throw;
+  }
+  checkingOutputs_ = false;
   ProbeOutputLocation(session_, job.BasePath);
 }
 
@@ -211,6 +218,8 @@ void frmMain::ReturnToPage(int page) {
 }
 
 void frmMain::NextButton_Click() {
+  if (checkingOutputs_)
+    return;
   try {
     cmdNext_Click();
   } catch (const FileError& failure) {

@@ -186,7 +186,10 @@ void frmMain::AttachHandlers() {
   Load = [this] { Form_Load(); };
   Closing = [this] { cmdCancel_Click(); };
   cmdNext.Click = [this] { NextButton_Click(); };
-  cmdBack.Click = [this] { cmdBack_Click(); };
+  cmdBack.Click = [this] {
+    if (!checkingOutputs_)
+      cmdBack_Click();
+  };
   cmdCancel.Click = [this] { cmdCancel_Click(); };
   cmdAbout.Click = [this] { cmdAbout_Click(); };
 

@@ -156,6 +156,8 @@ class frmMain : public Form, public FirstDiskWindow {
   void cmdAbout_Click();
 
   Session& session_;
+  // The summary's checks yield while they list a large folder; Next and Back wait for them.
+  bool checkingOutputs_ = false;
   std::map<int, std::unique_ptr<Label>> lblDisplay_;
   std::map<int, std::unique_ptr<Line>> fraLines_;
 };

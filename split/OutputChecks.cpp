@@ -2,6 +2,13 @@
 
 #include <unistd.h>
 
+#ifndef _WIN32
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#endif
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,6 +26,8 @@ namespace {
 
 // Up to this many pieces each name is looked up directly; beyond, the folder is listed once.
 constexpr std::int32_t kLookUpEachNameUpTo = 64;
+// A long listing lets the window repaint after this many names.
+constexpr std::int64_t kNamesBetweenYields = 1024;
 
 // `name` bears no file yet, so whatever the probe leaves there is its own: a failure after the
 // create still removes it if it can, lest it pass for the person's file at the next probe.
@@ -80,31 +89,94 @@ class OutputGuard {
   std::optional<FileIdentity> source_;
 };
 
+// A folder that is not there holds nothing to lose.
+bool NothingToList(const std::error_code& error) {
+  return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+}
+
+#ifndef _WIN32
+// overlayfs may list other inode numbers than it reports for the files themselves.
+constexpr long kOverlayMagic = 0x794c7630;
+
+// Looks through the folder once for piece names, by the listing's inode numbers and kinds: a
+// regular file that is not the source only needs the access check, with no lookup of its own;
+// a name that could be the source, or whose kind the listing does not give, gets the whole
+// check. False when the folder cannot be read.
+bool SearchedByListing(Toolkit& ui, const OutputGuard& guard, const std::string& folder,
+                       const std::string& base, const SplitJob& job,
+                       const std::optional<FileIdentity>& source) {
+  DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (listing == nullptr)
+    return NothingToList(std::error_code(errno, std::generic_category()));
+  const int descriptor = ::dirfd(listing);
+  struct stat folderInfo {};
+  struct statfs folderSystem {};
+  const bool inodesTell = ::fstat(descriptor, &folderInfo) == 0 &&
+                          ::fstatfs(descriptor, &folderSystem) == 0 &&
+                          folderSystem.f_type != kOverlayMagic;
+  std::int64_t seen = 0;
+  bool complete = true;
+  try {
+    for (;;) {
+      errno = 0;
+      const dirent* entry = ::readdir(listing);
+      if (entry == nullptr) {
+        complete = errno == 0;
+        break;
+      }
+      if (++seen % kNamesBetweenYields == 0)
+        ui.yield();
+      const std::string_view name = entry->d_name;
+      if (!name.starts_with(base) || !IsPieceNumber(name.substr(base.size()), job.PieceCount))
+        continue;
+      // Another file system holds no name of the source but through a link.
+      const bool mayBeSource =
+          source &&
+          (!inodesTell || (static_cast<std::uint64_t>(folderInfo.st_dev) == source->device &&
+                           static_cast<std::uint64_t>(entry->d_ino) == source->inode));
+      if (entry->d_type == DT_REG && !mayBeSource &&
+          ::faccessat(descriptor, entry->d_name, W_OK, AT_EACCESS) == 0)
+        continue;
+      guard.Check(folder + std::string(name));
+    }
+  } catch (...) {
+    ::closedir(listing);
+    throw;
+  }
+  ::closedir(listing);
+  return complete;
+}
+#else
 // Looks through the folder once for piece names of the source; false when it cannot be read.
-bool SearchedByListing(const OutputGuard& guard, const std::string& folder, const std::string& base,
-                       const SplitJob& job) {
+bool SearchedByListing(Toolkit& ui, const OutputGuard& guard, const std::string& folder,
+                       const std::string& base, const SplitJob& job,
+                       const std::optional<FileIdentity>&) {
   namespace fs = std::filesystem;
   std::error_code error;
   fs::directory_iterator entry(folder.empty() ? "." : folder, error);
+  std::int64_t seen = 0;
   for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+    if (++seen % kNamesBetweenYields == 0)
+      ui.yield();
     const std::string name = entry->path().filename().string();
     if (name.starts_with(base) &&
         IsPieceNumber(std::string_view(name).substr(base.size()), job.PieceCount)) {
       guard.Check(folder + name);
     }
   }
-  // A folder that is not there holds nothing to lose.
-  return !error || error == std::errc::no_such_file_or_directory ||
-         error == std::errc::not_a_directory;
+  return !error || NothingToList(error);
 }
+#endif
 
-void CheckEveryOutputName(FileTable& files, const SplitJob& job) {
-  const OutputGuard guard(files, files.Identity(job.SourcePath));
+void CheckEveryOutputName(Toolkit& ui, FileTable& files, const SplitJob& job) {
+  const std::optional<FileIdentity> source = files.Identity(job.SourcePath);
+  const OutputGuard guard(files, source);
   guard.Check(BatchName(job.BasePath));
 
   const std::string base = FinalComponent(job.BasePath);
   const std::string folder = job.BasePath.substr(0, job.BasePath.size() - base.size());
-  if (job.PieceCount > kLookUpEachNameUpTo && SearchedByListing(guard, folder, base, job)) {
+  if (job.PieceCount > kLookUpEachNameUpTo &&
+      SearchedByListing(ui, guard, folder, base, job, source)) {
     return;
   }
   // Few pieces, or a folder that cannot be listed: each name is looked up.
@@ -126,7 +198,7 @@ void CheckOutputNames(Session& session, bool msDosForm) {
   const SplitJob& job = session.job;
   CheckBatchNames(msDosForm ? BatchForm::MsDos : BatchForm::Windows95, FinalComponent(job.BasePath),
                   FinalComponent(job.SourcePath), job.PieceCount);
-  CheckEveryOutputName(session.files, job);
+  CheckEveryOutputName(session.ui, session.files, job);
   // After the look at the disk, so that an output that is the source itself is called that.
   RefuseNamesTheDestinationCannotHold(job);
 }

@@ -355,9 +355,8 @@ std::optional<FileStamp> PosixFileTable::Stamp(const std::string& path) {
   if (!IsUsableName(path) || ::stat(path.c_str(), &info) != 0) {
     return std::nullopt;
   }
-  return FileStamp{
-      static_cast<std::int64_t>(info.st_size), IdentityOf(info),
-      std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
+  return FileStamp{static_cast<std::int64_t>(info.st_size), IdentityOf(info),
+                   std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
 }  // namespace parvex

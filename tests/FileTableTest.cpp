@@ -294,8 +294,7 @@ TEST_F(FileTableTest, CopyRangeCopiesAtThePositionsOrSaysItCannot) {
   EXPECT_FALSE(files_.CopyRange(FileNumber::One, 8, FileNumber::Two, 1, 4));
   EXPECT_EQ(ErrorNumberOf([&] { ReadText(FileNumber::One, 8, 4); }), errors::kInputPastEnd);
   // A read-only slot takes no copies either.
-  EXPECT_NE(ErrorNumberOf([&] { files_.CopyRange(FileNumber::Two, 1, FileNumber::One, 1, 1); }),
-            0);
+  EXPECT_NE(ErrorNumberOf([&] { files_.CopyRange(FileNumber::Two, 1, FileNumber::One, 1, 1); }), 0);
   EXPECT_EQ(Contents("file"), "0123456789");
 }
 

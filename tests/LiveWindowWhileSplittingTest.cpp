@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "app/frmWelcome.h"
+#include "split/Naming.h"
 #include "support/Wizard.h"
 
 namespace parvex::testing {
@@ -39,6 +40,30 @@ TEST_F(LiveWindowWhileSplittingTest, AboutPausesTheWritingAndKeepsBackAndNextDis
   EXPECT_EQ(ReadFile(folder / "msie301.001") + ReadFile(folder / "msie301.002") +
                 ReadFile(folder / "msie301.003"),
             ReadFile(source));
+}
+
+// The summary's look through a folder of old pieces yields; Next and Back pressed meanwhile start
+// no step of their own.
+TEST_F(LiveWindowWhileSplittingTest, NextAndBackWaitWhileTheSummaryListsALargeFolder) {
+  const std::string many = MakeSource("many.bin", 3000);
+  for (int n = 1; n <= 3000; ++n)
+    WriteFile(PieceName(folder / "many.", n), "old");
+  Start();
+  ToPieceSizePage(many);
+  person::SelectAll(main().txtExact);
+  person::Type(main().txtExact, "1");
+  Next();
+  Next();
+  int pressed = 0;
+  toolkit.atYield(toolkit.yieldCount() + 1, [&] {
+    person::Click(main().cmdNext);
+    person::Click(main().cmdBack);
+    ++pressed;
+  });
+  Next();
+  EXPECT_EQ(pressed, 1);
+  ExpectState(main(), WizardState::Summary);
+  EXPECT_EQ(job().PageIndex, 5);
 }
 
 TEST_F(LiveWindowWhileSplittingTest, CancelEndsTheWritingAndKeepsThePiecesWritten) {

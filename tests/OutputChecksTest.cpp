@@ -10,6 +10,7 @@
 
 #include "platform/headless/HeadlessToolkit.h"
 #include "split/FileError.h"
+#include "split/Naming.h"
 #include "split/OutputChecks.h"
 #include "split/PosixFileTable.h"
 #include "split/Session.h"
@@ -197,6 +198,35 @@ TEST(CheckOutputNamesTest, RefusesOutputNamesThatCannotBeReplacedLookedUpOrListe
 
     EXPECT_EQ(ErrorNumberOf([&] { CheckOutputNames(rig.session, false); }), c.error);
     EXPECT_TRUE(fs::is_directory(rig.dir / c.folderName));
+  }
+}
+
+// Old pieces that are plain files of their own need no lookup each; a name of the source among
+// them is still found, and the window gets its yields while the long listing runs.
+TEST(CheckOutputNamesTest, ALongListingLooksUpOnlyNamesThatMayBeTheSourceAndYields) {
+  for (const bool linkAmongThem : {false, true}) {
+    SCOPED_TRACE(linkAmongThem ? "a hard link among the old pieces" : "old pieces only");
+    Rig rig;
+    WriteFile(rig.dir / "data.bin", "source bytes");
+    for (int n = 1; n <= 3000; ++n) {
+      const std::string name = PieceName(rig.dir / "backup.", n);
+      if (linkAmongThem && n == 2500) {
+        fs::create_hard_link(rig.dir / "data.bin", name);
+      } else {
+        WriteFile(name, "old");
+      }
+    }
+    rig.job.SourcePath = rig.dir / "data.bin";
+    rig.job.BasePath = rig.dir / "backup.";
+    rig.job.PieceCount = 3000;
+
+    EXPECT_EQ(ErrorNumberOf([&] { CheckOutputNames(rig.session, false); }), linkAmongThem ? 58 : 0);
+    // The listing's order is the file system's: the link may come before the first yield.
+    if (!linkAmongThem) {
+      EXPECT_GE(rig.ui.yieldCount(), 2);
+    }
+    // The batch file's name is looked up; of the pieces only the link, by identity alone.
+    EXPECT_EQ(rig.files.Log(), Lines{"CheckReplaceable " + BatchName(rig.job.BasePath)});
   }
 }
 

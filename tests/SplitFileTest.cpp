@@ -662,6 +662,29 @@ TEST(SplitFileTest, RetryAfterAFailedCopyCopiesTheChunkAgain) {
   }
 }
 
+// A batch text of more than one block reaches the file block after block, with the same bytes.
+TEST(SplitFileTest, ALongBatchTextIsWrittenInBlocksWithTheSameBytes) {
+  Rig rig;
+  rig.Prepare({6000, 1, 6000, 1});
+  rig.Split();
+
+  const std::string batch = rig.Batch();
+  EXPECT_EQ(batch, RecombineBatchText(BatchForm::Windows95, "msie301.", "msie301.zip", 6000));
+  // Every piece is one byte, written as "Write 2 @1 1"; the other writes are the batch file's.
+  Lines batchWrites;
+  for (const std::string& entry : rig.Log()) {
+    if (entry.starts_with("Write 2 @") && entry != "Write 2 @1 1")
+      batchWrites.push_back(entry);
+  }
+  ASSERT_GE(batchWrites.size(), 2u);
+  std::size_t position = 1;
+  for (const std::string& entry : batchWrites) {
+    EXPECT_TRUE(entry.starts_with("Write 2 @" + std::to_string(position) + " ")) << entry;
+    position += std::stoul(entry.substr(entry.rfind(' ') + 1));
+  }
+  EXPECT_EQ(position, batch.size() + 1);
+}
+
 TEST(SplitFileTest, CancelInTheErrorBoxEndsWithTheEarlierPiecesAndNoBatchFile) {
   const struct {
     const char* name;

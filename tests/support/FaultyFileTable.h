@@ -58,8 +58,8 @@ class FaultyFileTable final : public FileTable {
   void CheckReplaceable(const std::string& path) override;
   void Read(FileNumber file, std::int64_t position, std::span<char> buffer) override;
   void Write(FileNumber file, std::int64_t position, std::span<const char> data) override;
-  bool CopyRange(FileNumber from, std::int64_t fromPosition, FileNumber to,
-                 std::int64_t toPosition, std::int64_t size) override;
+  bool CopyRange(FileNumber from, std::int64_t fromPosition, FileNumber to, std::int64_t toPosition,
+                 std::int64_t size) override;
   void Close(FileNumber file) override;
   void CloseAll() override;
   bool IsOpen(FileNumber file) const override { return inner_.IsOpen(file); }
