@@ -184,30 +184,68 @@ void PosixFileTable::OpenForReading(FileNumber file, const std::string& path) {
   Open(file, path, O_RDONLY);
 }
 
-// O_TRUNC leaves FIFOs and devices alone, and those are refused after the open anyway. A link,
-// or a file that goes by other names too, is not written through but removed from this name, which
-// then gets a new file; should a link appear in between, O_NOFOLLOW refuses it.
+// Only a regular file is ever emptied; FIFOs and devices are refused once open. A link, or a file
+// that goes by other names too, is not written through but removed from this name, which then
+// gets a new file.
 void PosixFileTable::CreateOrReplace(FileNumber file, const std::string& path) {
   CreateOrReplaceUnless(file, path, std::nullopt);
 }
 
-// One lstat tells both whether the name is `keep` and whether it must be unlinked first; only a
-// link needs a second look, at what it points to.
+// The name is opened for writing before it is emptied, so that one look at the open file tells
+// whether it is `keep` or has other names; a new piece costs no lookup of its own. A link (which
+// O_NOFOLLOW refuses) or a file with other names is unlinked and the name opened once more;
+// should a link appear in between, O_NOFOLLOW refuses it.
 bool PosixFileTable::CreateOrReplaceUnless(FileNumber file, const std::string& path,
                                            const std::optional<FileIdentity>& keep) {
   RequireUsableName(path);
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0) {
-    const bool link = S_ISLNK(info.st_mode);
-    if (keep && (link ? Identity(path) == keep : IdentityOf(info) == *keep))
-      return false;
-    if ((link || (S_ISREG(info.st_mode) && info.st_nlink > 1)) && ::unlink(path.c_str()) != 0 &&
-        errno != ENOENT) {
-      throw ErrorForName(errno, path);
+  Close(file);
+  for (bool first = true;; first = false) {
+    int descriptor = -1;
+    do {
+      descriptor = ::open(
+          path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+      if (errno != ELOOP || !first) {
+        throw ErrorForName(errno, path);
+      }
+      if (keep && Identity(path) == keep) {
+        return false;
+      }
+      if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        throw ErrorForName(errno, path);
+      }
+      continue;
     }
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0) {
+      int error = errno;
+      ::close(descriptor);
+      throw ErrorForDescriptor(error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+      ::close(descriptor);
+      throw MakeFileError(errors::kPathFileAccess);
+    }
+    if (keep && IdentityOf(info) == *keep) {
+      ::close(descriptor);
+      return false;
+    }
+    if (info.st_nlink > 1 && first) {
+      ::close(descriptor);
+      if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        throw ErrorForName(errno, path);
+      }
+      continue;
+    }
+    if (info.st_size > 0 && ::ftruncate(descriptor, 0) != 0) {
+      int error = errno;
+      ::close(descriptor);
+      throw ErrorForDescriptor(error);
+    }
+    Slot(file) = descriptor;
+    return true;
   }
-  Open(file, path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
-  return true;
 }
 
 // A link or a file with other names is unlinked rather than written, which needs only the folder,

@@ -106,8 +106,10 @@ bool FormView::event(QEvent* event) {
 // step between the ends waits for that frame; an empty or a full bar shows at once.
 void FormView::showBar(const ProgressBar& model, QProgressBar* bar) {
   const int step = ProgressStep(model.value(), model.max());
+  // Most steps of a split change nothing on the screen: no lookup, no clock.
   if (bar->value() == step) {
-    heldBars_.remove(bar);
+    if (!heldBars_.isEmpty())
+      heldBars_.remove(bar);
     return;
   }
   const bool end = step == 0 || step == kProgressSteps;
