@@ -1,8 +1,7 @@
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -740,7 +739,8 @@ TEST(SplitFileTest, ASourceThatChangesWhileItIsCutGetsNoBatchFile) {
       "Error 75: Path/File access error\rThe file to split changed while it was being split, so "
       "the pieces do not make it up and no batch file was written; once nothing is changing it, "
       "go back to its name and split it again.";
-  const timespec aWhileAgo[2] = {{946684800, 0}, {946684800, 0}};
+  // A time long past, so that a rewrite now cannot leave the modification time as it was.
+  const auto aWhileAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
   const struct {
     const char* name;
     std::function<void(const std::string&)> change;  // at the tenth yield
@@ -757,7 +757,7 @@ TEST(SplitFileTest, ASourceThatChangesWhileItIsCutGetsNoBatchFile) {
       {"replaced by another file of the same length and time",
        [&](const std::string& path) {
          WriteFile(path + ".new", ReadFile(path));
-         ASSERT_EQ(::utimensat(AT_FDCWD, (path + ".new").c_str(), aWhileAgo, 0), 0);
+         std::filesystem::last_write_time(path + ".new", aWhileAgo);
          std::filesystem::rename(path + ".new", path);
        }},
       {"longer than when its size was measured",
@@ -769,7 +769,7 @@ TEST(SplitFileTest, ASourceThatChangesWhileItIsCutGetsNoBatchFile) {
     Rig rig;
     rig.Prepare(kFourPieces);
     const std::string source = rig.job.SourcePath;
-    ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), aWhileAgo, 0), 0);
+    std::filesystem::last_write_time(source, aWhileAgo);
     if (c.before)
       c.before(source);
     if (c.change)
