@@ -1,5 +1,7 @@
 #include "split/FileError.h"
 
+#include <utility>
+
 namespace parvex {
 
 std::string ErrorDescription(int number) {
@@ -35,6 +37,10 @@ std::string ErrorDescription(int number) {
 
 FileError MakeFileError(int number) {
   return FileError(number, ErrorDescription(number));
+}
+
+FileError Refusal(int number, std::string explanation) {
+  return FileError(number, ErrorDescription(number), std::move(explanation));
 }
 
 std::string FailureMessage(const FileError& failure, const std::string& explanation) {
