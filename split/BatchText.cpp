@@ -111,7 +111,8 @@ std::string Subject(const Named& n) {
 }
 
 std::string Remedy(const Named& n) {
-  return n.isSource ? "rename the file before splitting it." : "choose another output name.";
+  return n.isSource ? "rename the file to split before splitting it."
+                    : "choose a different output name.";
 }
 
 std::string Shown(char32_t c) {
@@ -175,8 +176,8 @@ std::optional<FileError> CommonRefusal(const Named& n) {
 }
 
 std::string MsDosRemedy(const Named& n) {
-  return n.isSource ? "choose the Windows 95 form or rename the file before splitting it."
-                    : "choose the Windows 95 form or another output name.";
+  return n.isSource ? "choose the Windows 95 form or rename the file to split before splitting it."
+                    : "choose the Windows 95 form or a different output name.";
 }
 
 std::optional<FileError> MsDosNameRefusal(const Named& n) {
@@ -214,7 +215,7 @@ std::optional<FileError> MsDosRefusal(std::string_view baseName, std::string_vie
   if (LongestNeededLine(BatchForm::MsDos, baseName, sourceName, pieceCount) > kMaxBatchLineBytes) {
     return BadName(
         "The name of the file to split is too long for an MS-DOS batch file; choose the Windows 95 "
-        "form or rename the file before splitting it.");
+        "form or rename the file to split before splitting it.");
   }
   return std::nullopt;
 }

@@ -297,27 +297,28 @@ TEST(BadInputTest, NamesWithCharactersThatBatchFilesTreatSpecially) {
       {.name = "a Latin-1 byte, from the Open dialog",
        .arrange = Source("caf\xe9.zip"),
        .how = Chosen::Browsed,
-       .refusal = BadName("The name of the file to split is not UTF-8 text (it holds the byte "
-                          "0xE9), so the batch file cannot name it on the destination; rename "
-                          "the file before splitting it."),
+       .refusal = BadName(
+           "The name of the file to split is not UTF-8 text (it holds the byte 0xE9), so the batch "
+           "file cannot name it on the destination; rename the file to split before splitting it."),
        .dosOffered = false},
       {.name = "quotes",
        .arrange = Source("say \"hi\".zip"),
-       .refusal = BadName("The name of the file to split holds a quotation mark (\"), which "
-                          "Windows and MS-DOS do not allow in file names; rename the file before "
-                          "splitting it."),
+       .refusal = BadName(
+           "The name of the file to split holds a quotation mark (\"), which Windows and MS-DOS do "
+           "not allow in file names; rename the file to split before splitting it."),
        .dosOffered = false},
       {.name = "a newline, from the Open dialog",
        .arrange = Source("two\nlines.zip"),
        .how = Chosen::Browsed,
-       .refusal = BadName("The name of the file to split holds a line break, which Windows and "
-                          "MS-DOS do not allow in file names; rename the file before splitting "
-                          "it."),
+       .refusal =
+           BadName("The name of the file to split holds a line break, which Windows and MS-DOS do "
+                   "not allow in file names; rename the file to split before splitting it."),
        .dosOffered = false},
       {.name = "a wildcard",
        .arrange = Source("a*b.zip"),
-       .refusal = BadName("The name of the file to split holds \"*\", which Windows and MS-DOS "
-                          "do not allow in file names; rename the file before splitting it.")},
+       .refusal =
+           BadName("The name of the file to split holds \"*\", which Windows and MS-DOS do not "
+                   "allow in file names; rename the file to split before splitting it.")},
       {.name = "a name of 255 characters", .arrange = Source(longName), .dosOffered = false},
       {.name = "a name of 255 characters with a short output name",
        .arrange = Source(longName),
