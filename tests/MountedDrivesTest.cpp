@@ -12,7 +12,7 @@ namespace parvex {
 namespace {
 
 TEST(MountedDrivesTest, ParsesFieldsAndDecodesEscapes) {
-  const auto entries = ParseMounts(
+  const auto entries = ParseMountTable(
       "/dev/sda1 / ext4 rw,relatime 0 0\n"
       "/dev/sdb1 /media/My\\040Stick vfat rw 0 0\n"
       "odd\\134name /mnt/tab\\011here ext4 rw 0 0\n"
@@ -63,13 +63,13 @@ TEST(MountedDrivesTest, KeepsOnlyFileSystemsThatHoldFiles) {
 }
 
 TEST(MountedDrivesTest, RootsKeepMountOrderAndNameAnOvermountedPointOnce) {
-  const auto roots = FileSystemRoots(
-      "/dev/vda / ext4 rw 0 0\n"
-      "proc /proc proc rw 0 0\n"
-      "/dev/vdb /data ext4 rw 0 0\n"
-      "tmpfs /dev/shm tmpfs rw 0 0\n"
-      "/dev/vdc /data xfs rw 0 0\n"
-      "/dev/sdb1 /media/stick vfat rw 0 0\n");
+  const auto roots =
+      FileSystemRoots(ParseMountTable("/dev/vda / ext4 rw 0 0\n"
+                                      "proc /proc proc rw 0 0\n"
+                                      "/dev/vdb /data ext4 rw 0 0\n"
+                                      "tmpfs /dev/shm tmpfs rw 0 0\n"
+                                      "/dev/vdc /data xfs rw 0 0\n"
+                                      "/dev/sdb1 /media/stick vfat rw 0 0\n"));
   EXPECT_EQ(roots, (std::vector<std::string>{"/", "/data", "/media/stick"}));
 }
 

@@ -21,6 +21,7 @@ enum class FileOp {
   CreateOrReplace,
   Read,
   Write,
+  Sync,
   Close,
   CloseAll,
   Delete
@@ -52,6 +53,7 @@ class FaultyFileTable final : public FileTable {
   void CreateOrReplace(FileNumber file, const std::string& path) override;
   void Read(FileNumber file, std::int64_t position, std::span<char> buffer) override;
   void Write(FileNumber file, std::int64_t position, std::span<const char> data) override;
+  void Sync(FileNumber file) override;
   void Close(FileNumber file) override;
   void CloseAll() override;
   bool IsOpen(FileNumber file) const override { return inner_.IsOpen(file); }
