@@ -375,7 +375,8 @@ std::optional<std::string> QtToolkit::saveFileDialog(const FileDialogRequest& re
 }
 
 std::vector<std::string> QtToolkit::drives() const {
-  return drives_->drives();
+  listedDrives_ = drives_->drives();
+  return listedDrives_;
 }
 
 std::string QtToolkit::currentDrive() const {
@@ -395,11 +396,14 @@ std::string QtToolkit::findDisk(const ReleasedDisk& released) {
 }
 
 void QtToolkit::refreshDriveLists() {
+  const std::vector<std::string> before = listedDrives_;
   const std::vector<std::string> now = drives();
+  if (now == before)
+    return;
   for (Form* form : formsWithWindows()) {
     // The chosen drive stays chosen; the list only shows what is mounted now.
     ForEachDriveList(*form, [&](DriveList& list) {
-      if (list.drives() != now)
+      if (list.drives() == before)
         list.setDrives(now);
     });
   }

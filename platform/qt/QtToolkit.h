@@ -77,7 +77,8 @@ class QtToolkit final : public Toolkit {
   // The window that owns message boxes and dialogs: the active one of ours, else the last shown.
   QWidget* ownerWindow(const Form* preferred = nullptr) const;
   void endModalLoops(const Form& form);
-  // The mount table changed: every drive list of a shown window lists the drives anew.
+  // The mount table changed: every drive list of a shown window that lists the drives as the
+  // program was last told them lists them anew.
   void refreshDriveLists();
 
   std::vector<std::string> arguments_;
@@ -89,6 +90,7 @@ class QtToolkit final : public Toolkit {
   mutable QMargins titledFrame_{4, 28, 4, 4};
   std::unique_ptr<ScreenshotTour> tour_;
   std::unique_ptr<LinuxDrives> drives_;
+  mutable std::vector<std::string> listedDrives_;
   std::unique_ptr<MountMonitor> mounts_;
   QSocketNotifier* mountsChanged_ = nullptr;
 };

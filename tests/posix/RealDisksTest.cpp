@@ -52,6 +52,10 @@ class RealDisksTest : public ::testing::Test {
       ::umount2(at->c_str(), MNT_DETACH);
   }
 
+  // A device name of this test alone: tests that run at the same time share the mount table.
+  std::string Device(const std::string& name) const {
+    return "/dev/" + std::filesystem::path(folder.path()).filename().string() + "-" + name;
+  }
   // A blank disk of kDiskBytes from `device`, mounted at the folder `label` of the media folder.
   std::string Insert(const std::string& device, const std::string& label) {
     const std::string at = media + "/" + label;
@@ -145,7 +149,7 @@ class RealDisksTest : public ::testing::Test {
 
 TEST_F(RealDisksTest, TheWizardWritesThreeDisksThatMountUnderThreeFolders) {
   RealDrivesToolkit& toolkit = Desktop();
-  InsertFirstDisk("/dev/parvex-stick1");
+  InsertFirstDisk(Device("stick1"));
   const std::string source = MakeSource(2 * kDiskBytes + 5000);
   Start();
   person::Click(main().cmdNext);
@@ -162,7 +166,7 @@ TEST_F(RealDisksTest, TheWizardWritesThreeDisksThatMountUnderThreeFolders) {
     toolkit.expectMessage("Please insert the next disk.", kNextDisk, msgbox::kOk, [&, n] {
       ExpectWrittenAndSynced(disks.back(), "msie301.00" + std::to_string(n - 1));
       TakeOut(disks.back());
-      disks.push_back(Insert("/dev/parvex-stick" + std::to_string(n), "DISK" + std::to_string(n)));
+      disks.push_back(Insert(Device("stick" + std::to_string(n)), "DISK" + std::to_string(n)));
     });
   }
   person::Click(main().cmdNext);
@@ -174,7 +178,7 @@ TEST_F(RealDisksTest, TheWizardWritesThreeDisksThatMountUnderThreeFolders) {
 
 TEST_F(RealDisksTest, TheBatchFileGoesOnOneMoreDiskWhenTheLastPieceFillsTheLastDisk) {
   RealDrivesToolkit& toolkit = Desktop();
-  InsertFirstDisk("/dev/parvex-stick1");
+  InsertFirstDisk(Device("stick1"));
   const std::string source = MakeSource(3 * kDiskBytes);
   Start();
   person::Click(main().cmdNext);
@@ -190,7 +194,7 @@ TEST_F(RealDisksTest, TheBatchFileGoesOnOneMoreDiskWhenTheLastPieceFillsTheLastD
     toolkit.expectMessage("Please insert the next disk.", kNextDisk, msgbox::kOk, [&, n] {
       // A disk kept busy by an open file could not be unmounted here.
       TakeOut(disks.back());
-      disks.push_back(Insert("/dev/parvex-stick" + std::to_string(n), "DISK" + std::to_string(n)));
+      disks.push_back(Insert(Device("stick" + std::to_string(n)), "DISK" + std::to_string(n)));
     });
   }
   person::Click(main().cmdNext);
@@ -206,10 +210,10 @@ TEST_F(RealDisksTest, TheQuickSplitLetsTheDiskServiceUnmountAndMountEachDisk) {
   FakeUDisks udisks;
   if (!udisks.Failure().empty())
     GTEST_SKIP() << "no private D-Bus bus for the stand-in disk service: " << udisks.Failure();
-  InsertFirstDisk("/dev/parvex-fd0");
+  InsertFirstDisk(Device("fd0"));
   // A floppy drive: one device for every disk, no mounting by the desktop on its own.
   udisks.Add(FakeUDisks::Drive{"floppy", true});
-  udisks.Add(FakeUDisks::Block{"fd0", "/dev/parvex-fd0", "floppy", {disks[0]}});
+  udisks.Add(FakeUDisks::Block{"fd0", Device("fd0"), "floppy", {disks[0]}});
   int inserted = 1;
   udisks.onUnmount = [&](const FakeUDisks::Block& block) {
     return TakeOut(block.mountPoints.front());

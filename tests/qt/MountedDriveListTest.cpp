@@ -55,7 +55,7 @@ TEST(MountedDriveListTest, ADiskMountedAfterStartUpIsListedAndTheChoiceStays) {
   testing::TempFolder folder;
   const std::string disk = folder / "DISK";
   std::filesystem::create_directory(disk);
-  if (::mount("/dev/parvex-stick", disk.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0)
+  if (::mount(folder.path().c_str(), disk.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0)
     GTEST_SKIP() << "this machine refuses to mount tmpfs (" << std::strerror(errno)
                  << "), so a disk inserted later cannot be shown here";
   struct Unmount {
