@@ -22,10 +22,12 @@ namespace {
 constexpr int kErrorBoxStyle = msgbox::kRetryCancel + msgbox::kExclamation;
 const char* const kErrorExplanation = "Sorry, error trapping is not complete yet.";
 
-// Runs one operation until it succeeds. Retry runs exactly that operation again; Cancel ends the
-// program. A full disk passes to the caller when it has a way out of its own.
-template <typename Operation>
-void UntilDone(Toolkit& ui, Operation&& operation, bool fullDiskPasses = false) {
+// Runs one operation until it succeeds. Retry runs exactly that operation again; Cancel undoes
+// what `onCancel` undoes and ends the program. A full disk passes to the caller when it has a
+// way out of its own.
+template <typename Operation, typename Undo = void (*)()>
+void UntilDone(
+    Toolkit& ui, Operation&& operation, Undo&& onCancel = [] {}, bool fullDiskPasses = false) {
   for (;;) {
     try {
       operation();
@@ -35,6 +37,7 @@ void UntilDone(Toolkit& ui, Operation&& operation, bool fullDiskPasses = false) 
         throw;
       if (ui.messageBox(FailureMessage(failure, kErrorExplanation), kErrorBoxStyle) !=
           msgbox::kRetry) {
+        onCancel();
         ui.endProgram();
       }
     }
@@ -45,7 +48,43 @@ void UntilDone(Toolkit& ui, Operation&& operation, bool fullDiskPasses = false) 
 void RefuseToReplaceSource(FileTable& files, const std::optional<FileIdentity>& source,
                            const std::string& name) {
   if (source && files.Identity(name) == source) {
-    throw MakeFileError(errors::kFileAlreadyExists);
+    throw Refusal(errors::kFileAlreadyExists,
+                  FinalComponent(name) +
+                      " is the file being split under another name; remove or rename that name "
+                      "and press Retry.");
+  }
+}
+
+// The pieces laid end to end are the source only if it stayed as it was while they were cut.
+void RefuseChangedSource(const std::optional<FileStamp>& before,
+                         const std::optional<FileStamp>& after, std::int64_t plannedSize) {
+  if (!before || !after || *before != *after || before->length != plannedSize) {
+    throw Refusal(errors::kPathFileAccess,
+                  "The file to split changed while it was being split, so the pieces do not make "
+                  "it up and no batch file was written; once nothing is changing it, go back to "
+                  "its name and split it again.");
+  }
+}
+
+// A batch file is only written for a set that is all there, each piece with its planned size.
+void RefuseIncompleteSet(FileTable& files, const std::string& basePath, std::int32_t pieceSize,
+                         std::int32_t pieceCount, std::int32_t lastPieceSize) {
+  for (std::int32_t n = 1; n <= pieceCount; ++n) {
+    const std::string name = PieceName(basePath, n);
+    const std::int64_t planned = n < pieceCount ? pieceSize : lastPieceSize;
+    const std::optional<FileStamp> piece = files.Stamp(name);
+    if (!piece) {
+      throw Refusal(errors::kFileNotFound,
+                    FinalComponent(name) +
+                        " is gone, so the set of pieces is not whole and no batch file was "
+                        "written; press Finish to split again.");
+    }
+    if (piece->length != planned) {
+      throw Refusal(errors::kPathFileAccess,
+                    FinalComponent(name) + " is no longer " + std::to_string(planned) +
+                        " bytes long, so the set of pieces is not whole and no batch file was "
+                        "written; press Finish to split again.");
+    }
   }
 }
 
@@ -61,6 +100,30 @@ class PieceWriter {
         buffer_(std::make_unique_for_overwrite<char[]>(kChunkSize)) {}
 
   void NoteSource(const std::string& sourcePath) { source_ = files_.Identity(sourcePath); }
+
+  // An older batch file describes pieces this run replaces: it goes before the first of them, so
+  // that a run that stops early leaves no set that looks whole.
+  void RemoveStaleBatch() {
+    const std::string name = BatchName(basePath_);
+    UntilDone(ui_, [&] {
+      if (!files_.Exists(name))
+        return;
+      RefuseToReplaceSource(files_, source_, name);
+      files_.Delete(name);
+    });
+  }
+
+  // What Cancel leaves of a batch file that failed halfway: nothing.
+  void RemovePartialBatch() noexcept {
+    try {
+      files_.Close(FileNumber::Two);
+      const std::string name = BatchName(basePath_);
+      if (files_.Exists(name) && !(source_ && files_.Identity(name) == source_))
+        files_.Delete(name);
+    } catch (const FileError&) {
+      // The program ends anyway; the failure already shown is the one that counts.
+    }
+  }
 
   void ShowStatus(std::int32_t n, std::int32_t count) {
     controls_.lblStatus.setCaption("Working on file " + std::to_string(n) + " of " +
@@ -127,7 +190,7 @@ bool DirectToDisk(const Session& session, const SplitWindow& controls) {
 // On disks, a batch file that finds no room on the last disk goes on one more blank disk; the
 // failed one is closed and removed first, so that nothing holds the disk.
 void WriteBatchOnDisks(Session& session, const SplitWindow& controls, DiskChanger& disks,
-                       const std::string& SourcePath, std::int32_t PieceSize,
+                       PieceWriter& writer, const std::string& SourcePath, std::int32_t PieceSize,
                        const std::int32_t& PieceCount) {
   Toolkit& ui = session.ui;
   FileTable& files = session.files;
@@ -136,7 +199,7 @@ void WriteBatchOnDisks(Session& session, const SplitWindow& controls, DiskChange
       UntilDone(
           ui,
           [&] { WriteRecombineBatch(session, controls, disks.BasePath(), SourcePath, PieceCount); },
-          true);
+          [&] { writer.RemovePartialBatch(); }, true);
       break;
     } catch (const FileError&) {
       const std::string name = BatchName(disks.BasePath());
@@ -167,6 +230,8 @@ void SplitFile(Session& session, const SplitWindow& controls, std::string Source
   DiskChanger disks(ui, controls.drvDirect.drive(), BasePath);
   PieceWriter writer(session, controls, disks.BasePath(), PieceSize);
   writer.NoteSource(SourcePath);
+  const std::optional<FileStamp> sourceAtStart = files.Stamp(SourcePath);
+  writer.RemoveStaleBatch();
   ui.yield();
 
   const ChunkPlan plan = ChunkPlanOf(PieceSize);
@@ -202,11 +267,16 @@ void SplitFile(Session& session, const SplitWindow& controls, std::string Source
   writer.ClosePiece(direct);
 
   UntilDone(ui, [&] { files.Close(FileNumber::One); });
+  RefuseChangedSource(sourceAtStart, files.Stamp(SourcePath),
+                      std::int64_t{PieceCount - 1} * PieceSize + LastPieceSize);
   if (direct) {
-    WriteBatchOnDisks(session, controls, disks, SourcePath, PieceSize, PieceCount);
+    // The earlier pieces are on other disks.
+    WriteBatchOnDisks(session, controls, disks, writer, SourcePath, PieceSize, PieceCount);
   } else {
-    UntilDone(ui,
-              [&] { WriteRecombineBatch(session, controls, BasePath, SourcePath, PieceCount); });
+    RefuseIncompleteSet(files, BasePath, PieceSize, PieceCount, LastPieceSize);
+    UntilDone(
+        ui, [&] { WriteRecombineBatch(session, controls, BasePath, SourcePath, PieceCount); },
+        [&] { writer.RemovePartialBatch(); });
   }
 
   controls.window.setMousePointer(kPointerDefault);

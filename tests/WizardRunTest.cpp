@@ -169,8 +169,11 @@ TEST_F(WizardTest, SplittingAPieceOfItselfIsRefusedBeforeAnythingIsWritten) {
   ToPieceSizePage(source);
   Next();
   Next();
-  toolkit.expectMessage("Error 58: File already exists\rPlease choose a different file.",
-                        kErrorBox);
+  toolkit.expectMessage(
+      "Error 58: File already exists\rbackup.001 would be written over the file "
+      "to split, which is the same file; choose a different output name or "
+      "folder.",
+      kErrorBox);
   Next();
   ExpectState(main(), WS::Recombining);
   EXPECT_EQ(ReadFile(source), before);
