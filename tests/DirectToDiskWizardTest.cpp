@@ -90,6 +90,12 @@ class DisksUnderTheirLabelsTest : public DirectToDiskWizardTest {
     Next();
     ExpectState(main(), WS::Summary);
   }
+  // Finish, and every prompt expected has been shown.
+  void FinishAndExpectDone() {
+    Next();
+    ExpectState(main(), WS::Done);
+    EXPECT_EQ(toolkit.pendingMessages(), 0u);
+  }
   std::string Disk(int n) const { return folder / ("LABEL" + std::to_string(n)); }
   // At the prompt for disk n: the disk before it is synced, closed and released; then the person
   // puts in disk n, which the desktop mounts under its own label.
@@ -122,9 +128,7 @@ TEST_F(DisksUnderTheirLabelsTest, EachPieceGoesToTheFolderItsDiskIsMountedAt) {
   ToSummary();
   ExpectNextDisk(2);
   ExpectNextDisk(3);
-  Next();
-  ExpectState(main(), WS::Done);
-  EXPECT_EQ(toolkit.pendingMessages(), 0u);
+  FinishAndExpectDone();
   EXPECT_EQ(FilesOn(floppy), std::set<std::string>{"msie301.001"});
   EXPECT_EQ(FilesOn(Disk(2)), std::set<std::string>{"msie301.002"});
   EXPECT_EQ(FilesOn(Disk(3)), (std::set<std::string>{"msie301.003", "msie301.BAT"}));
@@ -148,9 +152,7 @@ TEST_F(DisksUnderTheirLabelsTest, ADriveWithNoDiskFoundRefusesAndAsksAgain) {
     toolkit.mountNextDisk("", Disk(2), kBlankFloppy);
   });
   ExpectNextDisk(3);
-  Next();
-  ExpectState(main(), WS::Done);
-  EXPECT_EQ(toolkit.pendingMessages(), 0u);
+  FinishAndExpectDone();
   EXPECT_EQ(FilesOn(Disk(2)), std::set<std::string>{"msie301.002"});
 }
 
@@ -162,9 +164,7 @@ TEST_F(DisksUnderTheirLabelsTest, AFailedSyncShowsTheWritersErrorBoxAndRetrySync
                         [&] { EXPECT_TRUE(toolkit.releasedDisks().empty()); });
   ExpectNextDisk(2);
   ExpectNextDisk(3);
-  Next();
-  ExpectState(main(), WS::Done);
-  EXPECT_EQ(toolkit.pendingMessages(), 0u);
+  FinishAndExpectDone();
   EXPECT_EQ(FilesOn(floppy), std::set<std::string>{"msie301.001"});
 }
 
@@ -182,9 +182,7 @@ TEST_F(DisksUnderTheirLabelsTest, ABatchFileWithoutRoomOnTheLastDiskGoesOnOneMor
     std::filesystem::create_directory(Disk(4));
     toolkit.mountNextDisk(Disk(3), Disk(4), kBlankFloppy);
   });
-  Next();
-  ExpectState(main(), WS::Done);
-  EXPECT_EQ(toolkit.pendingMessages(), 0u);
+  FinishAndExpectDone();
   EXPECT_EQ(FilesOn(Disk(4)), std::set<std::string>{"msie301.BAT"});
   EXPECT_NE(ReadFile(Disk(4) + "/msie301.BAT").find("copy /b"), std::string::npos);
 }

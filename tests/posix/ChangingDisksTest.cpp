@@ -98,6 +98,19 @@ class ChangingDisksTest : public ::testing::Test {
     program_->Start();
   }
   frmMain& main() { return program_->main(); }
+  // Through the wizard to the summary, splitting `source` straight to the first disk.
+  void ToSummary(const std::string& source) {
+    Start();
+    person::Click(main().cmdNext);
+    person::Type(main().txtFTSName, source);
+    person::Click(main().cmdNext);
+    person::Click(main().optDirect);
+    person::ChooseDrive(main().drvDirect, disks[0]);
+    toolkit_->expectMessage("Please insert a blank disk in drive " + disks[0], msgbox::kOkOnly);
+    toolkit_->expectMessage("You will need to have 3 disks.", msgbox::kOkOnly);
+    person::Click(main().cmdNext);
+    person::Click(main().cmdNext);
+  }
   std::string MakeSource(std::int64_t size) {
     const std::string path = folder / "msie301.zip";
     WriteFile(path, PatternBytes(size));
@@ -151,16 +164,7 @@ TEST_F(ChangingDisksTest, TheWizardWritesThreeDisksThatMountUnderThreeFolders) {
   RealDrivesToolkit& toolkit = Desktop();
   InsertFirstDisk(Device("stick1"));
   const std::string source = MakeSource(2 * kDiskBytes + 5000);
-  Start();
-  person::Click(main().cmdNext);
-  person::Type(main().txtFTSName, source);
-  person::Click(main().cmdNext);
-  person::Click(main().optDirect);
-  person::ChooseDrive(main().drvDirect, disks[0]);
-  toolkit.expectMessage("Please insert a blank disk in drive " + disks[0], msgbox::kOkOnly);
-  toolkit.expectMessage("You will need to have 3 disks.", msgbox::kOkOnly);
-  person::Click(main().cmdNext);
-  person::Click(main().cmdNext);
+  ToSummary(source);
   // Each stick is a device of its own and the desktop mounts it under its label.
   for (int n = 2; n <= 3; ++n) {
     toolkit.expectMessage("Please insert the next disk.", kNextDisk, msgbox::kOk, [&, n] {
@@ -180,16 +184,7 @@ TEST_F(ChangingDisksTest, TheBatchFileGoesOnOneMoreDiskWhenTheLastPieceFillsTheL
   RealDrivesToolkit& toolkit = Desktop();
   InsertFirstDisk(Device("stick1"));
   const std::string source = MakeSource(3 * kDiskBytes);
-  Start();
-  person::Click(main().cmdNext);
-  person::Type(main().txtFTSName, source);
-  person::Click(main().cmdNext);
-  person::Click(main().optDirect);
-  person::ChooseDrive(main().drvDirect, disks[0]);
-  toolkit.expectMessage("Please insert a blank disk in drive " + disks[0], msgbox::kOkOnly);
-  toolkit.expectMessage("You will need to have 3 disks.", msgbox::kOkOnly);
-  person::Click(main().cmdNext);
-  person::Click(main().cmdNext);
+  ToSummary(source);
   for (int n = 2; n <= 4; ++n) {
     toolkit.expectMessage("Please insert the next disk.", kNextDisk, msgbox::kOk, [&, n] {
       // A disk kept busy by an open file could not be unmounted here.
