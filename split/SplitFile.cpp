@@ -114,7 +114,7 @@ class PieceWriter {
   }
 
   // What Cancel leaves of a batch file that failed halfway: nothing.
-  void RemovePartialBatch() noexcept {
+  void RemovePartialBatch() {
     try {
       files_.Close(FileNumber::Two);
       const std::string name = BatchName(basePath_);

@@ -1,8 +1,7 @@
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -353,7 +352,7 @@ class StepTrace {
 class StepList {
  public:
   StepList(const Plan& plan, std::int64_t currentMax, std::int64_t currentValue,
-           std::int64_t overallMax, std::int64_t overallValue, bool direct)
+           std::int64_t overallMax, std::int64_t overallValue, bool direct, bool olderBatch)
       : plan_(plan), current_{currentMax, currentValue}, overall_{overallMax, overallValue} {
     const ChunkPlan full = ChunkPlanOf(plan.pieceSize);
     const ChunkPlan last = ChunkPlanOf(plan.last);
@@ -361,6 +360,9 @@ class StepList {
     Add("pointer 13");
     Add("Close 1");
     Add("OpenForReading 1 " + source);
+    // The older batch file describes pieces about to be replaced.
+    if (olderBatch)
+      Add("Delete msie301.BAT");
     Add("yield");
     SetCurrent(2 * full.count, current_.value);
     SetCurrent(current_.max, 0);
@@ -459,17 +461,20 @@ TEST(SplitFileTest, TheWriterTakesExactlyItsListedStepsWithEveryYield) {
     const char* name;
     Plan plan;
     bool direct;
+    bool olderBatch = false;
   } cases[] = {
       {"pieces of two chunks and a last of one", kFourPieces, false},
-      {"pieces smaller than a chunk", {100, 30, 4, 10}, false},
+      {"pieces smaller than a chunk, over an older set", {100, 30, 4, 10}, false, true},
       {"every piece full, a multiple of the chunk", {65534 * 3, 65534, 3, 65534}, false},
       {"direct to disks", {70000, 40000, 2, 30000}, true},
-      {"direct to disks, three disks", {110000, 40000, 3, 30000}, true},
+      {"direct to disks, three disks", {110000, 40000, 3, 30000}, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
     rig.Prepare(c.plan);
+    if (c.olderBatch)
+      WriteFile(BatchName(rig.job.BasePath), "an older batch file");
     // The bars and the label hold what an earlier run left.
     rig.window.prgCurrent.setMax(7);
     rig.window.prgCurrent.setValue(5);
@@ -491,7 +496,7 @@ TEST(SplitFileTest, TheWriterTakesExactlyItsListedStepsWithEveryYield) {
 
     rig.Split();
 
-    const Lines expected = StepList(c.plan, 7, 5, 9, 9, c.direct).Events();
+    const Lines expected = StepList(c.plan, 7, 5, 9, 9, c.direct, c.olderBatch).Events();
     const Lines actual = trace.Events();
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
@@ -747,7 +752,8 @@ TEST(SplitFileTest, ASourceThatChangesWhileItIsCutGetsNoBatchFile) {
       "Error 75: Path/File access error\rThe file to split changed while it was being split, so "
       "the pieces do not make it up and no batch file was written; once nothing is changing it, "
       "go back to its name and split it again.";
-  const timespec aWhileAgo[2] = {{946684800, 0}, {946684800, 0}};
+  // A time long past, so that a rewrite now cannot leave the modification time as it was.
+  const auto aWhileAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
   const struct {
     const char* name;
     std::function<void(const std::string&)> change;  // at the tenth yield
@@ -764,7 +770,7 @@ TEST(SplitFileTest, ASourceThatChangesWhileItIsCutGetsNoBatchFile) {
       {"replaced by another file of the same length and time",
        [&](const std::string& path) {
          WriteFile(path + ".new", ReadFile(path));
-         ASSERT_EQ(::utimensat(AT_FDCWD, (path + ".new").c_str(), aWhileAgo, 0), 0);
+         std::filesystem::last_write_time(path + ".new", aWhileAgo);
          std::filesystem::rename(path + ".new", path);
        }},
       {"longer than when its size was measured",
@@ -776,7 +782,7 @@ TEST(SplitFileTest, ASourceThatChangesWhileItIsCutGetsNoBatchFile) {
     Rig rig;
     rig.Prepare(kFourPieces);
     const std::string source = rig.job.SourcePath;
-    ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), aWhileAgo, 0), 0);
+    std::filesystem::last_write_time(source, aWhileAgo);
     if (c.before)
       c.before(source);
     if (c.change)
