@@ -197,7 +197,7 @@ std::vector<std::string> HeadlessToolkit::drives() const {
 bool HeadlessToolkit::diskFreeSpace(const std::string& root, DiskFreeSpace& figures) {
   ++freeSpaceQueries_;
   for (const auto& drive : drives_) {
-    if (!drive.name.empty() && drive.name == root) {
+    if (drive.name == root) {
       if (!drive.readable)
         return false;
       figures = drive.figures;
@@ -205,26 +205,6 @@ bool HeadlessToolkit::diskFreeSpace(const std::string& root, DiskFreeSpace& figu
     }
   }
   return false;
-}
-
-ReleasedDisk HeadlessToolkit::releaseDisk(const std::string& root) {
-  released_.push_back(root);
-  ReleasedDisk released{root, root, {}, {}};
-  for (const auto& drive : drives_) {
-    if (drive.name == root)
-      released.device = drive.device;
-    if (!drive.name.empty())
-      released.mounted.push_back({drive.device, drive.name});
-  }
-  return released;
-}
-
-std::string HeadlessToolkit::findDisk(const ReleasedDisk& released) {
-  for (const auto& drive : drives_) {
-    if (drive.device == released.device)
-      return drive.name;
-  }
-  return {};
 }
 
 std::string HeadlessToolkit::shortDate(std::time_t when) const {
@@ -246,6 +226,26 @@ std::string HeadlessToolkit::shortTime(std::time_t when) const {
 
 void HeadlessToolkit::terminate() {
   throw ProgramEnded();
+}
+
+ReleasedDisk HeadlessToolkit::releaseDisk(const std::string& root) {
+  released_.push_back(root);
+  ReleasedDisk released{root, root, {}, {}};
+  for (const auto& drive : drives_) {
+    if (drive.name == root)
+      released.device = drive.device;
+    if (!drive.name.empty())
+      released.mounted.push_back({drive.device, drive.name});
+  }
+  return released;
+}
+
+std::string HeadlessToolkit::findDisk(const ReleasedDisk& released) {
+  for (const auto& drive : drives_) {
+    if (drive.device == released.device)
+      return drive.name;
+  }
+  return {};
 }
 
 }  // namespace parvex::headless
