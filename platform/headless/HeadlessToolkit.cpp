@@ -234,8 +234,6 @@ ReleasedDisk HeadlessToolkit::releaseDisk(const std::string& root) {
   for (const auto& drive : drives_) {
     if (drive.name == root)
       released.device = drive.device;
-    if (!drive.name.empty())
-      released.mounted.push_back({drive.device, drive.name});
   }
   return released;
 }
