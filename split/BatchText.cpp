@@ -111,7 +111,8 @@ std::string Subject(const Named& n) {
 }
 
 std::string Remedy(const Named& n) {
-  return n.isSource ? "rename the file before splitting it." : "choose another output name.";
+  return n.isSource ? "rename the file to split before splitting it."
+                    : "choose a different output name.";
 }
 
 std::string Shown(char32_t c) {
@@ -134,9 +135,8 @@ std::string Shown(char32_t c) {
   return "\"" + EncodeUtf8(std::u32string(1, c)) + "\"";
 }
 
-FileError Refusal(std::string explanation) {
-  return FileError(errors::kInvalidFileName, ErrorDescription(errors::kInvalidFileName),
-                   std::move(explanation));
+FileError BadName(std::string explanation) {
+  return Refusal(errors::kInvalidFileName, std::move(explanation));
 }
 
 // Not in a Windows file name; copy reads '*' and '?' as wildcards, ':', '\\' and '/' as paths.
@@ -159,16 +159,16 @@ std::optional<FileError> CommonRefusal(const Named& n) {
     if (c >= 0xDC80 && c <= 0xDCFF) {
       static constexpr char kHex[] = "0123456789ABCDEF";
       const unsigned byte = static_cast<unsigned>(c - 0xDC00);
-      return Refusal(Subject(n) + " is not UTF-8 text (it holds the byte 0x" + kHex[byte / 16] +
+      return BadName(Subject(n) + " is not UTF-8 text (it holds the byte 0x" + kHex[byte / 16] +
                      kHex[byte % 16] + "), so the batch file cannot name it on the destination; " +
                      Remedy(n));
     }
     if (BannedOnWindows(c)) {
-      return Refusal(Subject(n) + " holds " + Shown(c) +
+      return BadName(Subject(n) + " holds " + Shown(c) +
                      ", which Windows and MS-DOS do not allow in file names; " + Remedy(n));
     }
     if (c == 127) {
-      return Refusal(Subject(n) + " holds " + Shown(c) + ", which a batch file cannot hold; " +
+      return BadName(Subject(n) + " holds " + Shown(c) + ", which a batch file cannot hold; " +
                      Remedy(n));
     }
   }
@@ -176,18 +176,18 @@ std::optional<FileError> CommonRefusal(const Named& n) {
 }
 
 std::string MsDosRemedy(const Named& n) {
-  return n.isSource ? "choose the Windows 95 form or rename the file before splitting it."
-                    : "choose the Windows 95 form or another output name.";
+  return n.isSource ? "choose the Windows 95 form or rename the file to split before splitting it."
+                    : "choose the Windows 95 form or a different output name.";
 }
 
 std::optional<FileError> MsDosNameRefusal(const Named& n) {
   for (const char32_t c : DecodeUtf8(n.name)) {
     if (BreaksBareName(c)) {
-      return Refusal(Subject(n) + " holds " + Shown(c) +
+      return BadName(Subject(n) + " holds " + Shown(c) +
                      ", which names in an MS-DOS batch file cannot hold; " + MsDosRemedy(n));
     }
     if (!ToOemCodePage(EncodeUtf8(std::u32string(1, c)), OemCodePage::Us)) {
-      return Refusal(Subject(n) + " holds " + Shown(c) +
+      return BadName(Subject(n) + " holds " + Shown(c) +
                      ", which MS-DOS cannot write (it reads code page 437); " + MsDosRemedy(n));
     }
   }
@@ -197,7 +197,7 @@ std::optional<FileError> MsDosNameRefusal(const Named& n) {
 std::optional<FileError> MsDosRefusal(std::string_view baseName, std::string_view sourceName,
                                       std::int32_t pieceCount) {
   if (DecodeUtf8(baseName).size() > kMsDosMaxBaseLength) {
-    return Refusal(
+    return BadName(
         "The name is too long for an MS-DOS batch file; choose the Windows 95 form or a shorter "
         "output name.");
   }
@@ -207,15 +207,15 @@ std::optional<FileError> MsDosRefusal(std::string_view baseName, std::string_vie
     }
   }
   if (pieceCount > kMsDosMaxPieces) {
-    return Refusal(
+    return BadName(
         "An MS-DOS batch file can join at most 999 pieces; choose the Windows 95 form or larger "
         "pieces.");
   }
   // The base has at most 8 characters, so only the source's name can make a line too long.
   if (LongestNeededLine(BatchForm::MsDos, baseName, sourceName, pieceCount) > kMaxBatchLineBytes) {
-    return Refusal(
+    return BadName(
         "The name of the file to split is too long for an MS-DOS batch file; choose the Windows 95 "
-        "form or rename the file before splitting it.");
+        "form or rename the file to split before splitting it.");
   }
   return std::nullopt;
 }

@@ -77,6 +77,9 @@ class FileTable {
                          std::int64_t /*toPosition*/, std::int64_t /*size*/) {
     return false;
   }
+  // Puts the open file's bytes, and everything else written to its file system, on the disk
+  // itself, so that the disk may be taken out once the file is closed.
+  virtual void Sync(FileNumber file) = 0;
   // Closes one file; closing a file that is not open does nothing.
   virtual void Close(FileNumber file) = 0;
   virtual void CloseAll() = 0;

@@ -32,6 +32,7 @@ class PosixFileTable final : public FileTable {
   void Write(FileNumber file, std::int64_t position, std::span<const char> data) override;
   bool CopyRange(FileNumber from, std::int64_t fromPosition, FileNumber to, std::int64_t toPosition,
                  std::int64_t size) override;
+  void Sync(FileNumber file) override;
   void Close(FileNumber file) override;
   void CloseAll() override;
   bool IsOpen(FileNumber file) const override;

@@ -38,6 +38,11 @@ std::string Refused(const std::string& failure) {
   return failure + "\rPlease choose a different file.";
 }
 
+// A name the batch file cannot hold; the refusal says why and what to do.
+std::string BadName(const std::string& explanation) {
+  return "Error 64: Bad file name\r" + explanation;
+}
+
 // The page-5 refusal of an output name that something else bears and the split cannot replace.
 std::string CannotReplace(const std::string& failure, const std::string& name) {
   return failure + "\r" + name +
@@ -50,11 +55,6 @@ std::string SameFile(const std::string& name) {
   return "Error 58: File already exists\r" + name +
          " would be written over the file to split, which is the same file; choose a different "
          "output name or folder.";
-}
-
-// A name the batch file cannot hold; the refusal says why and what to do.
-std::string BadName(const std::string& explanation) {
-  return "Error 64: Bad file name\r" + explanation;
 }
 
 // What a folder holds: the bytes of each regular file, the kind of anything else. Files too large
@@ -312,27 +312,28 @@ TEST(BadInputTest, NamesWithCharactersThatBatchFilesTreatSpecially) {
       {.name = "a Latin-1 byte, from the Open dialog",
        .arrange = Source("caf\xe9.zip"),
        .how = Chosen::Browsed,
-       .refusal = BadName("The name of the file to split is not UTF-8 text (it holds the byte "
-                          "0xE9), so the batch file cannot name it on the destination; rename "
-                          "the file before splitting it."),
+       .refusal = BadName(
+           "The name of the file to split is not UTF-8 text (it holds the byte 0xE9), so the batch "
+           "file cannot name it on the destination; rename the file to split before splitting it."),
        .dosOffered = false},
       {.name = "quotes",
        .arrange = Source("say \"hi\".zip"),
-       .refusal = BadName("The name of the file to split holds a quotation mark (\"), which "
-                          "Windows and MS-DOS do not allow in file names; rename the file before "
-                          "splitting it."),
+       .refusal = BadName(
+           "The name of the file to split holds a quotation mark (\"), which Windows and MS-DOS do "
+           "not allow in file names; rename the file to split before splitting it."),
        .dosOffered = false},
       {.name = "a newline, from the Open dialog",
        .arrange = Source("two\nlines.zip"),
        .how = Chosen::Browsed,
-       .refusal = BadName("The name of the file to split holds a line break, which Windows and "
-                          "MS-DOS do not allow in file names; rename the file before splitting "
-                          "it."),
+       .refusal =
+           BadName("The name of the file to split holds a line break, which Windows and MS-DOS do "
+                   "not allow in file names; rename the file to split before splitting it."),
        .dosOffered = false},
       {.name = "a wildcard",
        .arrange = Source("a*b.zip"),
-       .refusal = BadName("The name of the file to split holds \"*\", which Windows and MS-DOS "
-                          "do not allow in file names; rename the file before splitting it.")},
+       .refusal =
+           BadName("The name of the file to split holds \"*\", which Windows and MS-DOS do not "
+                   "allow in file names; rename the file to split before splitting it.")},
       {.name = "a name of 255 characters", .arrange = Source(longName), .dosOffered = false},
       {.name = "a name of 255 characters with a short output name",
        .arrange = Source(longName),

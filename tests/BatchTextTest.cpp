@@ -267,9 +267,9 @@ TEST(BatchTextTest, TheLineGeneratorGivesTheLinesOfTheText) {
 TEST(BatchTextTest, CheckBatchNamesRefusesWhatTheDestinationCannotReadAndSaysWhy) {
   const std::string b105 = std::string(104, 'b') + ".";
   const std::string s255 = std::string(251, 's') + ".zip";
-  const std::string windowsOnly = "choose the Windows 95 form or another output name.";
+  const std::string windowsOnly = "choose the Windows 95 form or a different output name.";
   const std::string renameOrWindows =
-      "choose the Windows 95 form or rename the file before splitting it.";
+      "choose the Windows 95 form or rename the file to split before splitting it.";
   const struct {
     BatchForm form;
     std::string base;
@@ -297,46 +297,46 @@ TEST(BatchTextTest, CheckBatchNamesRefusesWhatTheDestinationCannotReadAndSaysWhy
        "437); " +
            windowsOnly},
       {kDos, "x.", "\xc3\xb8.zip", 3,
-       "The name of the file to split holds \"\xc3\xb8\", which MS-DOS cannot write (it reads "
-       "code page 437); " +
+       "The name of the file to split holds \"\xc3\xb8\", which MS-DOS cannot write (it reads code "
+       "page 437); " +
            renameOrWindows},
       // Refused in both forms, naming the character.
       {kWin95, "a\x01.", "x.zip", 3,
        "The output name holds the control character 1, which Windows and MS-DOS do not allow in "
-       "file names; choose another output name."},
+       "file names; choose a different output name."},
       {kWin95, "x.", "a\tb.zip", 3,
        "The name of the file to split holds a tab, which Windows and MS-DOS do not allow in file "
-       "names; rename the file before splitting it."},
+       "names; rename the file to split before splitting it."},
       {kDos, "x.", "two\nlines.zip", 3,
-       "The name of the file to split holds a line break, which Windows and MS-DOS do not allow "
-       "in file names; rename the file before splitting it."},
+       "The name of the file to split holds a line break, which Windows and MS-DOS do not allow in "
+       "file names; rename the file to split before splitting it."},
       {kWin95, "x.", "a\x7f.zip", 3,
        "The name of the file to split holds the control character 127, which a batch file cannot "
-       "hold; rename the file before splitting it."},
+       "hold; rename the file to split before splitting it."},
       {kWin95, "a\"b.", "x.zip", 3,
-       "The output name holds a quotation mark (\"), which Windows and MS-DOS do not allow in "
-       "file names; choose another output name."},
+       "The output name holds a quotation mark (\"), which Windows and MS-DOS do not allow in file "
+       "names; choose a different output name."},
       {kDos, "x.", "a\"b.zip", 3,
-       "The name of the file to split holds a quotation mark (\"), which Windows and MS-DOS do "
-       "not allow in file names; rename the file before splitting it."},
+       "The name of the file to split holds a quotation mark (\"), which Windows and MS-DOS do not "
+       "allow in file names; rename the file to split before splitting it."},
       {kWin95, "a<b.", "x.zip", 3,
-       "The output name holds \"<\", which Windows and MS-DOS do not allow in file names; choose "
-       "another output name."},
+       "The output name holds \"<\", which Windows and MS-DOS do not allow in file names; choose a "
+       "different output name."},
       {kWin95, "x.", "a>b.zip", 3,
        "The name of the file to split holds \">\", which Windows and MS-DOS do not allow in file "
-       "names; rename the file before splitting it."},
+       "names; rename the file to split before splitting it."},
       {kDos, "a|b.", "x.zip", 3,
-       "The output name holds \"|\", which Windows and MS-DOS do not allow in file names; choose "
-       "another output name."},
+       "The output name holds \"|\", which Windows and MS-DOS do not allow in file names; choose a "
+       "different output name."},
       {kWin95, "x.", "a:b.zip", 3,
        "The name of the file to split holds \":\", which Windows and MS-DOS do not allow in file "
-       "names; rename the file before splitting it."},
+       "names; rename the file to split before splitting it."},
       {kWin95, "x.", "caf\xe9.zip", 3,
        "The name of the file to split is not UTF-8 text (it holds the byte 0xE9), so the batch "
-       "file cannot name it on the destination; rename the file before splitting it."},
+       "file cannot name it on the destination; rename the file to split before splitting it."},
       {kDos, "\xff.", "x.zip", 3,
        "The output name is not UTF-8 text (it holds the byte 0xFF), so the batch file cannot name "
-       "it on the destination; choose another output name."},
+       "it on the destination; choose a different output name."},
       // The MS-DOS form alone.
       {kDos, "my file.", "x.zip", 3,
        "The output name holds a space, which names in an MS-DOS batch file cannot hold; " +

@@ -375,6 +375,9 @@ class StepList {
       Add("CreateOrReplace 2 " + PieceName("msie301.", n));
       Add("yield");
       Chunks(n, full);
+      // A piece on a disk that leaves the drive is synced before it is closed.
+      if (direct)
+        Add("Sync 2");
       Add("Close 2");
       SetCurrent(current_.max, 0);
       if (direct)
@@ -388,6 +391,8 @@ class StepList {
     Add("CreateOrReplace 2 " + PieceName("msie301.", plan.count));
     Add("yield");
     Chunks(plan.count, last);
+    if (direct)
+      Add("Sync 2");
     Add("Close 2");
     Add("Close 1");
     Add("status Working on .BAT file.");
@@ -396,6 +401,8 @@ class StepList {
     const std::string batch =
         RecombineBatchText(BatchForm::Windows95, "msie301.", source, plan.count);
     Add("Write 2 @1 " + std::to_string(batch.size()));
+    if (direct)
+      Add("Sync 2");
     Add("Close 2");
     Add("pointer 0");
     Add("status ");

@@ -117,6 +117,10 @@ bool FaultyFileTable::CopyRange(FileNumber from, std::int64_t fromPosition, File
              [&](int) { return inner_.CopyRange(from, fromPosition, to, toPosition, size); });
 }
 
+void FaultyFileTable::Sync(FileNumber file) {
+  Run(FileOp::Sync, "Sync " + SlotText(file), [&](int) { inner_.Sync(file); });
+}
+
 void FaultyFileTable::Close(FileNumber file) {
   Run(FileOp::Close, "Close " + SlotText(file), [&](int) { inner_.Close(file); });
 }
