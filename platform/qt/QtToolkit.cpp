@@ -87,7 +87,7 @@ QMessageBox::Icon IconOf(int style) {
 QtToolkit::QtToolkit(std::vector<std::string> arguments)
     : arguments_(std::move(arguments)), logo_(DrawLogo()) {
   QApplication::setWindowIcon(DrawIcon());
-  QGuiApplication::setDesktopFileName(QStringLiteral("parvex"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.parvex.parvex"));
   // The program ends only through the model; a closed last window is not the end.
   QApplication::setQuitOnLastWindowClosed(false);
   const QString screenshots = qEnvironmentVariable("PARVEX_SCREENSHOT_DIR");
