@@ -11,7 +11,7 @@
 #include "platform/ProgressBar.h"
 #include "split/BatchText.h"
 #include "split/ChunkPlan.h"
-#include "split/DiskFigures.h"
+#include "split/DiskChanger.h"
 #include "split/FileError.h"
 #include "split/Naming.h"
 
@@ -20,23 +20,24 @@ namespace parvex {
 namespace {
 
 constexpr int kErrorBoxStyle = msgbox::kRetryCancel + msgbox::kExclamation;
-constexpr int kNextDiskStyle = msgbox::kOkCancel + msgbox::kExclamation;
 const char* const kErrorExplanation = "Sorry, error trapping is not complete yet.";
-const char* const kNextDiskPrompt = "Please insert the next disk.";
-const char* const kDiskRefused =
-    "This disk won't work.  Try another... (add a more descriptive error message!)";
 
-// Runs one operation until it succeeds. Retry runs exactly that operation again; Cancel ends the
-// program.
-template <typename Operation>
-void UntilDone(Toolkit& ui, Operation&& operation) {
+// Runs one operation until it succeeds. Retry runs exactly that operation again; Cancel undoes
+// what `onCancel` undoes and ends the program. A full disk passes to the caller when it has a
+// way out of its own.
+template <typename Operation, typename Undo = void (*)()>
+void UntilDone(
+    Toolkit& ui, Operation&& operation, Undo&& onCancel = [] {}, bool fullDiskPasses = false) {
   for (;;) {
     try {
       operation();
       return;
     } catch (const FileError& failure) {
+      if (fullDiskPasses && failure.number() == errors::kDiskFull)
+        throw;
       if (ui.messageBox(FailureMessage(failure, kErrorExplanation), kErrorBoxStyle) !=
           msgbox::kRetry) {
+        onCancel();
         ui.endProgram();
       }
     }
@@ -47,7 +48,43 @@ void UntilDone(Toolkit& ui, Operation&& operation) {
 void RefuseToReplaceSource(FileTable& files, const std::optional<FileIdentity>& source,
                            const std::string& name) {
   if (source && files.Identity(name) == source) {
-    throw MakeFileError(errors::kFileAlreadyExists);
+    throw Refusal(errors::kFileAlreadyExists,
+                  FinalComponent(name) +
+                      " is the file being split under another name; remove or rename that name "
+                      "and press Retry.");
+  }
+}
+
+// The pieces laid end to end are the source only if it stayed as it was while they were cut.
+void RefuseChangedSource(const std::optional<FileStamp>& before,
+                         const std::optional<FileStamp>& after, std::int64_t plannedSize) {
+  if (!before || !after || *before != *after || before->length != plannedSize) {
+    throw Refusal(errors::kPathFileAccess,
+                  "The file to split changed while it was being split, so the pieces do not make "
+                  "it up and no batch file was written; once nothing is changing it, go back to "
+                  "its name and split it again.");
+  }
+}
+
+// A batch file is only written for a set that is all there, each piece with its planned size.
+void RefuseIncompleteSet(FileTable& files, const std::string& basePath, std::int32_t pieceSize,
+                         std::int32_t pieceCount, std::int32_t lastPieceSize) {
+  for (std::int32_t n = 1; n <= pieceCount; ++n) {
+    const std::string name = PieceName(basePath, n);
+    const std::int64_t planned = n < pieceCount ? pieceSize : lastPieceSize;
+    const std::optional<FileStamp> piece = files.Stamp(name);
+    if (!piece) {
+      throw Refusal(errors::kFileNotFound,
+                    FinalComponent(name) +
+                        " is gone, so the set of pieces is not whole and no batch file was "
+                        "written; press Finish to split again.");
+    }
+    if (piece->length != planned) {
+      throw Refusal(errors::kPathFileAccess,
+                    FinalComponent(name) + " is no longer " + std::to_string(planned) +
+                        " bytes long, so the set of pieces is not whole and no batch file was "
+                        "written; press Finish to split again.");
+    }
   }
 }
 
@@ -63,6 +100,30 @@ class PieceWriter {
         buffer_(std::make_unique_for_overwrite<char[]>(kChunkSize)) {}
 
   void NoteSource(const std::string& sourcePath) { source_ = files_.Identity(sourcePath); }
+
+  // An older batch file describes pieces this run replaces: it goes before the first of them, so
+  // that a run that stops early leaves no set that looks whole.
+  void RemoveStaleBatch() {
+    const std::string name = BatchName(basePath_);
+    UntilDone(ui_, [&] {
+      if (!files_.Exists(name))
+        return;
+      RefuseToReplaceSource(files_, source_, name);
+      files_.Delete(name);
+    });
+  }
+
+  // What Cancel leaves of a batch file that failed halfway: nothing.
+  void RemovePartialBatch() {
+    try {
+      files_.Close(FileNumber::Two);
+      const std::string name = BatchName(basePath_);
+      if (files_.Exists(name) && !(source_ && files_.Identity(name) == source_))
+        files_.Delete(name);
+    } catch (const FileError&) {
+      // The program ends anyway; the failure already shown is the one that counts.
+    }
+  }
 
   void ShowStatus(std::int32_t n, std::int32_t count) {
     controls_.lblStatus.setCaption("Working on file " + std::to_string(n) + " of " +
@@ -90,20 +151,11 @@ class PieceWriter {
     Transfer(pieceStart, plan.count, whole.first(static_cast<std::size_t>(plan.tail)));
   }
 
-  void ClosePiece() {
+  // A piece on a disk that is about to leave the drive is synced before it is closed.
+  void ClosePiece(bool sync) {
+    if (sync)
+      UntilDone(ui_, [&] { files_.Sync(FileNumber::Two); });
     UntilDone(ui_, [&] { files_.Close(FileNumber::Two); });
-  }
-
-  // Waits for a blank disk with exactly a piece's room.
-  void AwaitNextDisk() {
-    for (;;) {
-      if (ui_.messageBox(kNextDiskPrompt, kNextDiskStyle) == msgbox::kCancel)
-        ui_.endProgram();
-      const DiskBytes disk = MeasureDrive(ui_, controls_.drvDirect.drive());
-      if (disk.used < 1 && disk.free != 0 && disk.free == pieceSize_)
-        return;
-      ui_.messageBox(kDiskRefused, msgbox::kOkOnly);
-    }
   }
 
  private:
@@ -135,6 +187,33 @@ bool DirectToDisk(const Session& session, const SplitWindow& controls) {
   return controls.optDirect.value() || session.job.SplitMode == kSplitModeDirect;
 }
 
+// On disks, a batch file that finds no room on the last disk goes on one more blank disk; the
+// failed one is closed and removed first, so that nothing holds the disk.
+void WriteBatchOnDisks(Session& session, const SplitWindow& controls, DiskChanger& disks,
+                       PieceWriter& writer, const std::string& SourcePath, std::int32_t PieceSize,
+                       const std::int32_t& PieceCount) {
+  Toolkit& ui = session.ui;
+  FileTable& files = session.files;
+  for (;;) {
+    try {
+      UntilDone(
+          ui,
+          [&] { WriteRecombineBatch(session, controls, disks.BasePath(), SourcePath, PieceCount); },
+          [&] { writer.RemovePartialBatch(); }, true);
+      break;
+    } catch (const FileError&) {
+      const std::string name = BatchName(disks.BasePath());
+      UntilDone(ui, [&] { files.Close(FileNumber::Two); });
+      UntilDone(ui, [&] {
+        if (files.Exists(name))
+          files.Delete(name);
+      });
+      disks.NextDisk(PieceSize);
+    }
+  }
+  disks.LetGo();
+}
+
 }  // namespace
 
 void SplitFile(Session& session, const SplitWindow& controls, std::string SourcePath,
@@ -148,8 +227,11 @@ void SplitFile(Session& session, const SplitWindow& controls, std::string Source
   files.Close(FileNumber::One);
   files.OpenForReading(FileNumber::One, SourcePath);
 
-  PieceWriter writer(session, controls, BasePath, PieceSize);
+  DiskChanger disks(ui, controls.drvDirect.drive(), BasePath);
+  PieceWriter writer(session, controls, disks.BasePath(), PieceSize);
   writer.NoteSource(SourcePath);
+  const std::optional<FileStamp> sourceAtStart = files.Stamp(SourcePath);
+  writer.RemoveStaleBatch();
   ui.yield();
 
   const ChunkPlan plan = ChunkPlanOf(PieceSize);
@@ -166,10 +248,11 @@ void SplitFile(Session& session, const SplitWindow& controls, std::string Source
     writer.CreatePiece(n);
     ui.yield();
     writer.CopyChunks(n, plan);
-    writer.ClosePiece();
+    const bool direct = DirectToDisk(session, controls);
+    writer.ClosePiece(direct);
     controls.prgCurrent.setValue(0);
-    if (DirectToDisk(session, controls))
-      writer.AwaitNextDisk();
+    if (direct)
+      disks.NextDisk(PieceSize);
   }
 
   ui.yield();
@@ -180,10 +263,21 @@ void SplitFile(Session& session, const SplitWindow& controls, std::string Source
   writer.CreatePiece(PieceCount);
   ui.yield();
   writer.CopyChunks(PieceCount, lastPlan);
-  writer.ClosePiece();
+  const bool direct = DirectToDisk(session, controls);
+  writer.ClosePiece(direct);
 
   UntilDone(ui, [&] { files.Close(FileNumber::One); });
-  UntilDone(ui, [&] { WriteRecombineBatch(session, controls, BasePath, SourcePath, PieceCount); });
+  RefuseChangedSource(sourceAtStart, files.Stamp(SourcePath),
+                      std::int64_t{PieceCount - 1} * PieceSize + LastPieceSize);
+  if (direct) {
+    // The earlier pieces are on other disks.
+    WriteBatchOnDisks(session, controls, disks, writer, SourcePath, PieceSize, PieceCount);
+  } else {
+    RefuseIncompleteSet(files, BasePath, PieceSize, PieceCount, LastPieceSize);
+    UntilDone(
+        ui, [&] { WriteRecombineBatch(session, controls, BasePath, SourcePath, PieceCount); },
+        [&] { writer.RemovePartialBatch(); });
+  }
 
   controls.window.setMousePointer(kPointerDefault);
   controls.lblStatus.setCaption("");
@@ -203,6 +297,8 @@ void WriteRecombineBatch(Session& session, const SplitWindow& controls, const st
   RefuseToReplaceSource(files, files.Identity(SourcePath), name);
   files.CreateOrReplace(FileNumber::Two, name);
   files.Write(FileNumber::Two, 1, {text.data(), text.size()});
+  if (DirectToDisk(session, controls))
+    files.Sync(FileNumber::Two);
   files.Close(FileNumber::Two);
 }
 

@@ -79,6 +79,9 @@ void Invoke(FileTable& files, FileOp op, const std::string& path) {
     case FileOp::CreateOrReplace:
       files.CreateOrReplace(FileNumber::Two, path);
       break;
+    case FileOp::CheckReplaceable:
+      files.CheckReplaceable(path);
+      break;
     case FileOp::Delete:
       files.Delete(path);
       break;
@@ -99,6 +102,8 @@ const char* NameOf(FileOp op) {
       return "OpenForReading";
     case FileOp::CreateOrReplace:
       return "CreateOrReplace";
+    case FileOp::CheckReplaceable:
+      return "CheckReplaceable";
     case FileOp::Delete:
       return "Delete";
     default:
@@ -108,9 +113,10 @@ const char* NameOf(FileOp op) {
 
 TEST_F(FileTableTest, FailingNamesCarryTheirErrorNumbers) {
   using enum FileOp;
-  const std::vector<FileOp> every = {Length,         LastModified,    OpenBinary,
-                                     OpenForReading, CreateOrReplace, Delete};
-  const std::vector<FileOp> needsRegular = {Length, OpenBinary, OpenForReading, CreateOrReplace};
+  const std::vector<FileOp> every = {Length,          LastModified,     OpenBinary, OpenForReading,
+                                     CreateOrReplace, CheckReplaceable, Delete};
+  const std::vector<FileOp> needsRegular = {Length, OpenBinary, OpenForReading, CreateOrReplace,
+                                            CheckReplaceable};
   ASSERT_EQ(::symlink("gone", PathOf("dangling").c_str()), 0);
   struct Case {
     const char* label;
@@ -136,7 +142,7 @@ TEST_F(FileTableTest, FailingNamesCarryTheirErrorNumbers) {
       {"folder",
        PathOf("folder"),
        errors::kPathFileAccess,
-       {Length, OpenBinary, OpenForReading, CreateOrReplace, Delete}},
+       {Length, OpenBinary, OpenForReading, CreateOrReplace, CheckReplaceable, Delete}},
       {"FIFO", PathOf("fifo"), errors::kPathFileAccess, needsRegular},
       {"device", "/dev/null", errors::kPathFileAccess, needsRegular},
       {"empty name", "", errors::kBadFileName, every},
@@ -156,6 +162,23 @@ TEST_F(FileTableTest, FailingNamesCarryTheirErrorNumbers) {
   EXPECT_TRUE(std::filesystem::is_fifo(PathOf("fifo")));
   EXPECT_FALSE(files_.Exists(PathOf("missing")));
   EXPECT_FALSE(files_.Exists(PathOf("gone")));
+}
+
+// What CheckReplaceable lets pass, CreateOrReplace can replace; and the check changes nothing.
+TEST_F(FileTableTest, CheckReplaceablePassesWhatCreateOrReplaceReplaces) {
+  ASSERT_EQ(::link(PathOf("file").c_str(), PathOf("hard").c_str()), 0);
+  ASSERT_EQ(::symlink("gone", PathOf("dangling").c_str()), 0);
+  ASSERT_EQ(::symlink(PathOf("folder").c_str(), PathOf("to-folder").c_str()), 0);
+  MakeFile("plain", "old");
+  for (const char* name : {"missing", "plain", "hard", "dangling", "to-folder"}) {
+    SCOPED_TRACE(name);
+    files_.CheckReplaceable(PathOf(name));
+    files_.CreateOrReplace(FileNumber::Two, PathOf(name));
+    files_.Close(FileNumber::Two);
+    EXPECT_EQ(Contents(name), "");
+  }
+  EXPECT_EQ(Contents("file"), "0123456789");
+  EXPECT_TRUE(std::filesystem::is_directory(PathOf("folder")));
 }
 
 TEST_F(FileTableTest, CreateOrReplaceRefusesFifoThatHasAReader) {

@@ -87,6 +87,11 @@ void FaultyFileTable::CreateOrReplace(FileNumber file, const std::string& path) 
       [&](int) { inner_.CreateOrReplace(file, path); });
 }
 
+void FaultyFileTable::CheckReplaceable(const std::string& path) {
+  Run(FileOp::CheckReplaceable, "CheckReplaceable " + path,
+      [&](int) { inner_.CheckReplaceable(path); });
+}
+
 void FaultyFileTable::Read(FileNumber file, std::int64_t position, std::span<char> buffer) {
   Run(FileOp::Read, TransferText("Read", file, position, buffer.size()), [&](int occurrence) {
     if (std::find(shortReads_.begin(), shortReads_.end(), occurrence) != shortReads_.end()) {
@@ -100,6 +105,10 @@ void FaultyFileTable::Read(FileNumber file, std::int64_t position, std::span<cha
 void FaultyFileTable::Write(FileNumber file, std::int64_t position, std::span<const char> data) {
   Run(FileOp::Write, TransferText("Write", file, position, data.size()),
       [&](int) { inner_.Write(file, position, data); });
+}
+
+void FaultyFileTable::Sync(FileNumber file) {
+  Run(FileOp::Sync, "Sync " + SlotText(file), [&](int) { inner_.Sync(file); });
 }
 
 void FaultyFileTable::Close(FileNumber file) {
