@@ -122,12 +122,40 @@ TEST_F(PieceSizePageTest, DirectToDiskShowsUnknownUntilTheDiskSizeIsKnown) {
   EXPECT_FALSE(main().drvDirect.enabled());
 }
 
+TEST_F(PieceSizePageTest, ComingBackInDirectToDiskModeShowsItWithTheDriveListUsable) {
+  person::Click(main().optDirect);
+  Back();
+  Next();
+  EXPECT_TRUE(main().optDirect.value());
+  EXPECT_EQ(box().text(), "1457664");
+  EXPECT_EQ(main().lblNumber.caption(), "Unknown");
+  EXPECT_FALSE(FullPiecesLineShown());
+  EXPECT_FALSE(LastPieceLineShown());
+  EXPECT_TRUE(main().drvDirect.enabled());
+  EXPECT_TRUE(main().cmdNext.enabled());
+  EXPECT_EQ(main().focused(), &main().optDirect);
+  person::ChooseDrive(main().drvDirect, folder.path());
+}
+
 TEST_F(WizardTest, DirectToDiskEnablesNextEvenForAFileSmallerThanADisk) {
   Start();
   ToPieceSizePage(MakeSource("small.zip", 1000));
   EXPECT_FALSE(main().cmdNext.enabled());
   person::Click(main().optDirect);
   EXPECT_TRUE(main().cmdNext.enabled());
+}
+
+TEST_F(WizardTest, ADriveSetBeforeDirectToDiskIsChosenSelectsIt) {
+  const std::string floppy = folder / "floppy";
+  std::filesystem::create_directory(floppy);
+  toolkit.addDrive(floppy, {});
+  Start();
+  ToPieceSizePage(MakeSource("msie301.zip", 3000000));
+  ASSERT_TRUE(main().optDisk.value());
+  main().drvDirect.setDrive(floppy);  // as the quick split sets it
+  EXPECT_TRUE(main().optDirect.value());
+  EXPECT_EQ(main().lblNumber.caption(), "Unknown");
+  EXPECT_TRUE(main().drvDirect.enabled());
 }
 
 TEST_F(WizardTest, ChoosingADriveSelectsDirectToDisk) {
