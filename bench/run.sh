@@ -116,7 +116,8 @@ for fs in "${systems[@]}"; do
   fi
 done
 
-results="$work/results.txt"
+# Kept as the runs go, so that a run that stops still leaves what it measured.
+results="${keep:-$work/results.txt}"
 : >"$results"
 
 # The desktop program keeps its settings here, without the about box at start.
@@ -303,7 +304,8 @@ check_output() {
 clean() {
   local folder="$1"
   find "$folder" -maxdepth 1 \( -name 'data.[0-9]*' -o -name 'data.BAT' -o -name 'gnu.*' \
-    -o -name 'small.[0-9]*' -o -name 'small.BAT' -o -name 'floor.[0-9]*' -o -name 'floor.BAT' \) \
+    -o -name 'small.[0-9]*' -o -name 'small.BAT' -o -name 'floor.[0-9]*' -o -name 'floor.BAT' \
+    -o -name 'many.[0-9]*' -o -name 'many.BAT' \) \
     -delete
   # What the last run left to write back is not the next run's cost.
   sync -f "$folder"
@@ -332,6 +334,42 @@ for fs in "${systems[@]}"; do
   [ "$fs" = disk ] || cp "${place[disk]}"/{data,small,floor}.bin "${place[$fs]}/"
   sync -f "${place[$fs]}"
 done
+
+if [ "$want_many" -eq 1 ]; then
+  for fs in "${systems[@]}"; do
+    folder="${place[$fs]}"
+    # Metadata of two million files comes on top of the bytes.
+    need=$((2 * many_size + 2 * 1024 * mib))
+    avail=$(($(df --output=avail -B1 "$folder" | tail -1)))
+    if [ "$fs" = tmpfs ]; then
+      memory=$(($(awk '/MemAvailable/ { print $2 }' /proc/meminfo) * 1024))
+      [ "$memory" -ge "$need" ] || avail=0
+    fi
+    if [ "$avail" -lt "$need" ]; then
+      echo "note: no room for the 2147484-piece case on $fs" >&2
+      continue
+    fi
+    echo "2147484 pieces on $fs: the first split, checked byte for byte ..."
+    head -c "$many_size" /dev/urandom >"$folder/many.bin"
+    sync -f "$folder"
+    line="$(run_path headless $small_piece "$folder/many.bin")"
+    echo "case=many-first fs=$fs $line" >>"$results"
+    check_output headless $small_piece "$folder/many.bin"
+    cp "$work/batch.headless" "$work/batch.many"
+    sync -f "$folder"
+    echo "  the summary page with all old pieces present, 5 times ..."
+    for ((i = 0; i < 5; i++)); do
+      line="$(run_path summary $small_piece "$folder/many.bin")"
+      echo "case=many-summary fs=$fs $line" >>"$results"
+    done
+    echo "  the whole split over the old pieces ..."
+    line="$(run_path headless $small_piece "$folder/many.bin")"
+    echo "case=many fs=$fs $line" >>"$results"
+    cmp -s "$folder/many.BAT" "$work/batch.many" || { echo "the batch file changed" >&2; exit 1; }
+    clean "$folder"
+    rm -f "$folder/many.bin"
+  done
+fi
 
 echo "Checking round: every path gives each file back byte for byte ..."
 for fs in "${systems[@]}"; do
@@ -378,44 +416,6 @@ for fs in "${systems[@]}"; do
   done
 done
 
-if [ "$want_many" -eq 1 ]; then
-  for fs in "${systems[@]}"; do
-    folder="${place[$fs]}"
-    # Metadata of two million files comes on top of the bytes.
-    need=$((2 * many_size + 2 * 1024 * mib))
-    avail=$(($(df --output=avail -B1 "$folder" | tail -1)))
-    if [ "$fs" = tmpfs ]; then
-      memory=$(($(awk '/MemAvailable/ { print $2 }' /proc/meminfo) * 1024))
-      [ "$memory" -ge "$need" ] || avail=0
-    fi
-    if [ "$avail" -lt "$need" ]; then
-      echo "note: no room for the 2147484-piece case on $fs" >&2
-      continue
-    fi
-    echo "2147484 pieces on $fs: the first split, checked byte for byte ..."
-    find "$folder" -maxdepth 1 -name '*.bin' -delete
-    head -c "$many_size" /dev/urandom >"$folder/data.bin"
-    sync -f "$folder"
-    line="$(run_path headless $small_piece "$folder/data.bin")"
-    echo "case=many-first fs=$fs $line" >>"$results"
-    check_output headless $small_piece "$folder/data.bin"
-    cp "$work/batch.headless" "$work/batch.many"
-    sync -f "$folder"
-    echo "  the summary page with all old pieces present, 5 times ..."
-    for ((i = 0; i < 5; i++)); do
-      line="$(run_path summary $small_piece "$folder/data.bin")"
-      echo "case=many-summary fs=$fs $line" >>"$results"
-    done
-    echo "  the whole split over the old pieces ..."
-    line="$(run_path headless $small_piece "$folder/data.bin")"
-    echo "case=many fs=$fs $line" >>"$results"
-    cmp -s "$folder/data.BAT" "$work/batch.many" || { echo "the batch file changed" >&2; exit 1; }
-    clean "$folder"
-    rm -f "$folder/data.bin"
-  done
-fi
-
-[ -z "$keep" ] || cp "$results" "$keep"
 
 # --- Report -------------------------------------------------------------------------------
 
