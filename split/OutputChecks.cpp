@@ -4,7 +4,6 @@
 
 #ifndef _WIN32
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #endif
@@ -99,9 +98,11 @@ bool NothingToList(const std::error_code& error) {
 constexpr long kOverlayMagic = 0x794c7630;
 
 // Looks through the folder once for piece names, by the listing's inode numbers and kinds: a
-// regular file that is not the source only needs the access check, with no lookup of its own;
-// a name that could be the source, or whose kind the listing does not give, gets the whole
-// check. False when the folder cannot be read.
+// regular file that is not the source is left to the writer, which replaces it or, should the
+// person not be allowed to, says so with Retry; a name that could be the source, or that is not
+// a regular file, or whose kind the listing does not give, gets the whole check. A lookup for
+// each of millions of old pieces would hold the summary for seconds. False when the folder
+// cannot be read.
 bool SearchedByListing(Toolkit& ui, const OutputGuard& guard, const std::string& folder,
                        const std::string& base, const SplitJob& job,
                        const std::optional<FileIdentity>& source) {
@@ -134,8 +135,7 @@ bool SearchedByListing(Toolkit& ui, const OutputGuard& guard, const std::string&
           source &&
           (!inodesTell || (static_cast<std::uint64_t>(folderInfo.st_dev) == source->device &&
                            static_cast<std::uint64_t>(entry->d_ino) == source->inode));
-      if (entry->d_type == DT_REG && !mayBeSource &&
-          ::faccessat(descriptor, entry->d_name, W_OK, AT_EACCESS) == 0)
+      if (entry->d_type == DT_REG && !mayBeSource)
         continue;
       guard.Check(folder + std::string(name));
     }
