@@ -8,8 +8,9 @@
 //       Finish, then Close; --to-summary ends the run on the summary instead
 //
 // Prints one result line: the time the summary took to come up and the longest time between
-// two yields meanwhile, the yields of the whole run and the longest gap between two of them,
-// and the peak resident memory before the split and at the end.
+// two yields meanwhile; the same for Finish, the stretches before its first and after its last
+// yield (the batch file) included; the yields of the whole run and the longest gap between two
+// of them; and the peak resident memory on the summary page and at the end.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -84,6 +85,8 @@ struct Figures {
   double summarySeconds = 0;
   double summaryLongestMs = 0;
   long summaryPeakKiB = 0;
+  double finishSeconds = 0;
+  double finishLongestMs = 0;
 };
 
 void Print(const TimedToolkit& toolkit, const Figures& figures, long long pieces) {
@@ -92,6 +95,8 @@ void Print(const TimedToolkit& toolkit, const Figures& figures, long long pieces
       .AddSeconds("summary_s", figures.summarySeconds)
       .AddSeconds("summary_gap_ms", figures.summaryLongestMs)
       .Add("summary_maxrss_kib", figures.summaryPeakKiB)
+      .AddSeconds("finish_s", figures.finishSeconds)
+      .AddSeconds("finish_gap_ms", figures.finishLongestMs)
       .Add("yields", toolkit.yields())
       .AddSeconds("longest_gap_ms", Milliseconds(toolkit.longestGap()))
       .Add("maxrss_kib", parvex::bench::PeakResidentKiB())
@@ -136,7 +141,8 @@ void Wizard(TimedToolkit& toolkit, parvex::Program& program, const std::string& 
     Print(toolkit, figures, window.job().PieceCount);
     return;
   }
-  person::Click(window.cmdNext);
+  toolkit.Time([&] { person::Click(window.cmdNext); }, figures.finishSeconds,
+               figures.finishLongestMs);
   Require(window.job().PageIndex == 6 && window.lblDone.caption() == "Done!",
           "the split did not finish");
   try {
