@@ -1,7 +1,8 @@
 // Bad inputs tried through the whole wizard: what the person is told, where they stand then, and
 // that every file they had is as it was. tests/README.md lists the rows.
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <sys/types.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,10 @@
 #include "platform/headless/HeadlessToolkit.h"
 #include "platform/headless/Person.h"
 #include "split/BatchText.h"
+#include "split/HostFileTable.h"
 #include "split/Naming.h"
-#include "split/PosixFileTable.h"
 #include "support/FaultyFileTable.h"
+#include "support/HostNames.h"
 #include "support/TempFolder.h"
 #include "support/Wizard.h"
 
@@ -44,15 +46,15 @@ using Holdings = std::map<std::string, std::string>;
 
 Holdings HoldingsOf(const std::string& folder) {
   Holdings all;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
+  for (const auto& entry : fs::directory_iterator(PathOf(folder))) {
+    const std::string name = Utf8Of(entry.path().filename());
     const fs::file_status status = fs::symlink_status(entry.path());
     if (!fs::is_regular_file(status)) {
       all[name] = "kind " + std::to_string(static_cast<int>(status.type()));
     } else if (fs::file_size(entry.path()) > (1u << 24)) {
       all[name] = "size " + std::to_string(fs::file_size(entry.path()));
     } else {
-      all[name] = ReadFile(entry.path().string());
+      all[name] = ReadFile(Utf8Of(entry.path()));
     }
   }
   return all;
@@ -79,7 +81,7 @@ class Desk {
   void Next() { person::Click(main().cmdNext); }
 
   headless::HeadlessToolkit toolkit;
-  PosixFileTable disk;
+  HostFileTable disk;
   FaultyFileTable files{disk};
   TempFolder folder;
   std::unique_ptr<Program> program;
@@ -126,14 +128,16 @@ TEST(BadInputTest, FilesThatCannotBeSplitAreRefusedOnEnteringPageTwo) {
          return d.folder / "folder.zip";
        },
        Refused("Error 75: Path/File access error")},
+#ifndef _WIN32
+      // Windows has no FIFOs in its file system.
       {"a FIFO",
        [](Desk& d) {
          EXPECT_EQ(::mkfifo((d.folder / "pipe.zip").c_str(), 0600), 0);
          return d.folder / "pipe.zip";
        },
        Refused("Error 75: Path/File access error")},
-      {"a device", [](Desk&) { return std::string("/dev/null"); },
-       Refused("Error 75: Path/File access error")},
+#endif
+      {"a device", [](Desk&) { return kNullDevice; }, Refused("Error 75: Path/File access error")},
       {"an unreadable file", [](Desk& d) { return d.Make("locked.zip"); },
        Refused("Error 70: Permission denied"),
        [](FaultyFileTable& f) { f.FailOn(FileOp::OpenForReading, 1, 70); }},
@@ -286,9 +290,14 @@ TEST(BadInputTest, NamesWithCharactersThatBatchFilesTreatSpecially) {
       {.name = "a caret", .arrange = Source("a^b.zip"), .dosOffered = false},
       {.name = "a comma", .arrange = Source("a,b.zip"), .dosOffered = false},
       {.name = "non-ASCII letters in UTF-8", .arrange = Source("caf\xc3\xa9.zip")},
+#ifndef _WIN32
+      // Windows names are UTF-16 text: no name there is a stray byte.
       {.name = "a Latin-1 byte, from the Open dialog",
        .arrange = Source("caf\xe9.zip"),
        .how = Chosen::Browsed},
+#endif
+#ifndef _WIN32
+      // Windows file names cannot hold quotes, wildcards or newlines: POSIX rows only.
       {.name = "quotes",
        .arrange = Source("say \"hi\".zip"),
        .refusal = Refused("Error 64: Bad file name"),
@@ -301,6 +310,7 @@ TEST(BadInputTest, NamesWithCharactersThatBatchFilesTreatSpecially) {
       {.name = "a wildcard",
        .arrange = Source("a*b.zip"),
        .refusal = Refused("Error 64: Bad file name")},
+#endif
       {.name = "a name of 255 characters",
        .arrange = Source(longName),
        .refusal = Refused("Error 64: Bad file name"),

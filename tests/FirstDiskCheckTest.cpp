@@ -11,7 +11,7 @@
 #include "platform/headless/HeadlessToolkit.h"
 #include "split/DiskFigures.h"
 #include "split/FirstDiskCheck.h"
-#include "split/PosixFileTable.h"
+#include "split/HostFileTable.h"
 #include "split/Session.h"
 #include "split/SplitPlan.h"
 
@@ -111,7 +111,7 @@ struct Rig {
   void Check() { CheckFirstDisk(session, window); }
 
   headless::HeadlessToolkit ui;
-  PosixFileTable files;
+  HostFileTable files;
   SplitJob job;
   Session session{ui, files, job};
   FakeDiskWindow window{ui, job};

@@ -14,11 +14,12 @@
 #include "platform/headless/HeadlessToolkit.h"
 #include "split/BatchText.h"
 #include "split/FileError.h"
+#include "split/HostFileTable.h"
 #include "split/Naming.h"
-#include "split/PosixFileTable.h"
 #include "split/Session.h"
 #include "split/SplitFile.h"
 #include "support/FaultyFileTable.h"
+#include "support/HostNames.h"
 #include "support/SplitTestWindow.h"
 #include "support/TempFolder.h"
 
@@ -27,9 +28,11 @@ namespace {
 
 using headless::HeadlessToolkit;
 using headless::ProgramEnded;
+using testing::PathOf;
 using testing::PatternBytes;
 using testing::ReadFile;
 using testing::TempFolder;
+using testing::Utf8Of;
 using testing::WriteFile;
 using Lines = std::vector<std::string>;
 
@@ -46,8 +49,8 @@ std::string ErrorBoxText(const std::string& failure) {
 // Names of everything in a folder, sorted.
 Lines Names(const TempFolder& folder) {
   Lines names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(PathOf(folder.path()))) {
+    names.push_back(Utf8Of(entry.path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -122,7 +125,7 @@ struct Rig {
   }
 
   WatchedToolkit ui;
-  PosixFileTable disk;
+  HostFileTable disk;
   FaultyFileTable files{disk};
   SplitJob job;
   Session session{ui, files, job};
@@ -438,9 +441,12 @@ TEST(SplitFileTest, RefusesToWriteOverTheFileBeingSplit) {
          std::filesystem::create_hard_link(d / "data.bin", d / "backup.002");
        },
        "backup.", 1},
+#ifndef _WIN32
+      // Symbolic links: Windows makes them only with a privilege, and wine only pretends to.
       {"piece 1 through a linked folder", "backup.001",
        [](const TempFolder& d) { std::filesystem::create_directory_symlink(d.path(), d / "via"); },
        "via/backup.", 0},
+#endif
       {"the batch file", "backup.BAT", {}, "backup.", 3},
   };
   for (const auto& c : cases) {
@@ -461,6 +467,11 @@ TEST(SplitFileTest, RefusesToWriteOverTheFileBeingSplit) {
 }
 
 TEST(SplitFileTest, RetryAfterTheClashIsGoneWritesThePiece) {
+  if (testing::RunningUnderWine()) {
+    GTEST_SKIP() << "wine keeps a removed name of an open file until the file is closed, so the "
+                    "clash cannot go while the source is open; Windows 10 on NTFS (POSIX delete) "
+                    "removes the name at once";
+  }
   Rig rig;
   rig.Prepare({100, 40, 3, 20}, "data.bin", "backup.");
   std::filesystem::create_hard_link(rig.dir / "data.bin", rig.dir / "backup.002");

@@ -191,9 +191,22 @@ bool HeadlessToolkit::diskFreeSpace(const std::string& root, DiskFreeSpace& figu
   return false;
 }
 
-std::string HeadlessToolkit::shortDate(std::time_t when) const {
+namespace {
+
+std::tm UtcParts(std::time_t when) {
   std::tm parts{};
+#ifdef _WIN32
+  gmtime_s(&parts, &when);
+#else
   gmtime_r(&when, &parts);
+#endif
+  return parts;
+}
+
+}  // namespace
+
+std::string HeadlessToolkit::shortDate(std::time_t when) const {
+  const std::tm parts = UtcParts(when);
   char text[40];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", parts.tm_year + 1900, parts.tm_mon + 1,
                 parts.tm_mday);
@@ -201,8 +214,7 @@ std::string HeadlessToolkit::shortDate(std::time_t when) const {
 }
 
 std::string HeadlessToolkit::shortTime(std::time_t when) const {
-  std::tm parts{};
-  gmtime_r(&when, &parts);
+  const std::tm parts = UtcParts(when);
   char text[24];
   std::snprintf(text, sizeof text, "%02d:%02d", parts.tm_hour, parts.tm_min);
   return text;

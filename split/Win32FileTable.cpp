@@ -1,0 +1,373 @@
+#include "split/Win32FileTable.h"
+
+#include <windows.h>
+
+#include <limits>
+#include <utility>
+
+#include "platform/win32/SystemErrorBoxes.h"
+#include "platform/win32/WideText.h"
+#include "split/FileError.h"
+
+namespace parvex {
+
+namespace {
+
+// Others may read a file while the program has it open, but not change it meanwhile. The file
+// being read may lose a name meanwhile (another name of it is removed), as on POSIX.
+constexpr DWORD kShareWhileWriting = FILE_SHARE_READ;
+constexpr DWORD kShareWhileReading = FILE_SHARE_READ | FILE_SHARE_DELETE;
+// Looking a name up must not be refused because someone else has the file open.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Windows counts file times in 100 ns steps from 1601.
+constexpr std::int64_t kTicksPerSecond = 10000000;
+constexpr std::int64_t kTicksFrom1601To1970 = 116444736000000000;
+
+// The largest piece of one ReadFile or WriteFile call.
+constexpr std::size_t kMaxTransfer = std::numeric_limits<DWORD>::max();
+
+// An empty name, or one with a NUL that the system call would silently cut short.
+bool IsUsableName(const std::string& path) {
+  return !path.empty() && path.find('\0') == std::string::npos;
+}
+
+// The longest name of one folder or file that Windows file systems hold, in UTF-16 units.
+constexpr std::size_t kMaxComponent = 255;
+
+bool HasOverlongComponent(std::wstring_view path) {
+  std::size_t length = 0;
+  for (const wchar_t unit : path) {
+    length = unit == L'\\' || unit == L'/' || unit == L':' ? 0 : length + 1;
+    if (length > kMaxComponent) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Windows (and wine) disagree on what an overlong name fails with; it is refused here as the
+// POSIX table refuses it, with 75.
+std::wstring RequireUsableName(const std::string& path) {
+  if (!IsUsableName(path)) {
+    throw MakeFileError(errors::kBadFileName);
+  }
+  std::wstring wide = ToWide(path);
+  if (HasOverlongComponent(wide)) {
+    throw MakeFileError(errors::kPathFileAccess);
+  }
+  return wide;
+}
+
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+int NumberForError(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+      return errors::kFileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_DEV_NOT_EXIST:
+      return errors::kPathNotFound;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+      return errors::kBadFileName;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return errors::kPermissionDenied;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return errors::kDiskFull;
+    case ERROR_NOT_READY:
+    case ERROR_NO_MEDIA_IN_DRIVE:
+      return errors::kDiskNotReady;
+    case ERROR_CRC:
+    case ERROR_SEEK:
+    case ERROR_SECTOR_NOT_FOUND:
+    case ERROR_WRITE_FAULT:
+    case ERROR_READ_FAULT:
+    case ERROR_GEN_FAILURE:
+    case ERROR_IO_DEVICE:
+      return errors::kDeviceIo;
+    default:
+      return errors::kPathFileAccess;
+  }
+}
+
+// Opening a folder as a file is refused as access denied; it is a folder where a file is needed.
+FileError ErrorForName(DWORD error, const std::wstring& path) {
+  if (error == ERROR_ACCESS_DENIED && IsFolder(path)) {
+    return MakeFileError(errors::kPathFileAccess);
+  }
+  return MakeFileError(NumberForError(error));
+}
+
+FileError ErrorForHandle(DWORD error) {
+  return MakeFileError(NumberForError(error));
+}
+
+// A handle that only looks at a file (or a folder), whoever else has it open.
+class QueryHandle {
+ public:
+  explicit QueryHandle(const std::wstring& path)
+      : handle_(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr)) {}
+  ~QueryHandle() {
+    if (IsOpen()) {
+      CloseHandle(handle_);
+    }
+  }
+  QueryHandle(const QueryHandle&) = delete;
+  QueryHandle& operator=(const QueryHandle&) = delete;
+
+  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) {
+    return std::nullopt;
+  }
+  return info;
+}
+
+// Only a file on a disk is a file here: no folder, console, pipe or other device.
+bool IsDiskFile(HANDLE handle, const BY_HANDLE_FILE_INFORMATION& info) {
+  return GetFileType(handle) == FILE_TYPE_DISK &&
+         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The information of the regular file a name refers to.
+BY_HANDLE_FILE_INFORMATION FileInformation(const std::string& path) {
+  const std::wstring wide = RequireUsableName(path);
+  const QueryHandle query(wide);
+  if (!query.IsOpen()) {
+    throw ErrorForName(GetLastError(), wide);
+  }
+  const std::optional<BY_HANDLE_FILE_INFORMATION> info = InformationOf(query.get());
+  if (!info) {
+    throw ErrorForHandle(GetLastError());
+  }
+  if (!IsDiskFile(query.get(), *info)) {
+    throw MakeFileError(errors::kPathFileAccess);
+  }
+  return *info;
+}
+
+std::uint64_t Join(DWORD high, DWORD low) {
+  return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
+std::uint64_t OffsetOf(std::int64_t position) {
+  if (position < 1) {
+    throw MakeFileError(errors::kPathFileAccess);
+  }
+  return static_cast<std::uint64_t>(position - 1);
+}
+
+OVERLAPPED At(std::uint64_t offset) {
+  OVERLAPPED where{};
+  where.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return where;
+}
+
+DWORD TransferSize(std::size_t remaining) {
+  return static_cast<DWORD>(remaining < kMaxTransfer ? remaining : kMaxTransfer);
+}
+
+}  // namespace
+
+Win32FileTable::Win32FileTable() {
+  SuppressSystemErrorBoxes();
+}
+
+Win32FileTable::~Win32FileTable() {
+  for (Handle& handle : handles_) {
+    if (handle != nullptr) {
+      CloseHandle(std::exchange(handle, nullptr));
+    }
+  }
+}
+
+Win32FileTable::Handle& Win32FileTable::Slot(FileNumber file) {
+  const int index = static_cast<int>(file) - 1;
+  if (index < 0 || index >= static_cast<int>(handles_.size())) {
+    throw MakeFileError(errors::kBadFileName);
+  }
+  return handles_[static_cast<std::size_t>(index)];
+}
+
+Win32FileTable::Handle Win32FileTable::OpenHandle(FileNumber file) const {
+  if (!IsOpen(file)) {
+    throw MakeFileError(errors::kBadFileName);
+  }
+  return handles_[static_cast<std::size_t>(static_cast<int>(file) - 1)];
+}
+
+std::int64_t Win32FileTable::Length(const std::string& path) {
+  const BY_HANDLE_FILE_INFORMATION info = FileInformation(path);
+  return static_cast<std::int64_t>(Join(info.nFileSizeHigh, info.nFileSizeLow));
+}
+
+std::time_t Win32FileTable::LastModified(const std::string& path) {
+  const BY_HANDLE_FILE_INFORMATION info = FileInformation(path);
+  const auto ticks = static_cast<std::int64_t>(
+      Join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
+  return static_cast<std::time_t>((ticks - kTicksFrom1601To1970) / kTicksPerSecond);
+}
+
+void Win32FileTable::Open(FileNumber file, const std::string& path, std::uint32_t access,
+                          std::uint32_t disposition) {
+  const std::wstring wide = RequireUsableName(path);
+  Close(file);
+  const DWORD share = access == GENERIC_READ ? kShareWhileReading : kShareWhileWriting;
+  HANDLE handle = CreateFileW(wide.c_str(), access, share, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    throw ErrorForName(GetLastError(), wide);
+  }
+  const std::optional<BY_HANDLE_FILE_INFORMATION> info = InformationOf(handle);
+  if (!info || !IsDiskFile(handle, *info)) {
+    const DWORD error = info ? ERROR_SUCCESS : GetLastError();
+    CloseHandle(handle);
+    throw info ? MakeFileError(errors::kPathFileAccess) : ErrorForHandle(error);
+  }
+  Slot(file) = handle;
+}
+
+void Win32FileTable::OpenBinary(FileNumber file, const std::string& path) {
+  Open(file, path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+}
+
+void Win32FileTable::OpenForReading(FileNumber file, const std::string& path) {
+  Open(file, path, GENERIC_READ, OPEN_EXISTING);
+}
+
+// A file that goes by other names too is not emptied but left to them: this name gets a new
+// file. A symbolic link is followed, as the POSIX table follows it.
+void Win32FileTable::CreateOrReplace(FileNumber file, const std::string& path) {
+  if (IsUsableName(path)) {
+    const std::wstring wide = ToWide(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+      const QueryHandle query(wide);
+      const std::optional<BY_HANDLE_FILE_INFORMATION> info =
+          query.IsOpen() ? InformationOf(query.get()) : std::nullopt;
+      if (info && IsDiskFile(query.get(), *info) && info->nNumberOfLinks > 1) {
+        DeleteFileW(wide.c_str());
+      }
+    }
+  }
+  Open(file, path, GENERIC_WRITE, CREATE_ALWAYS);
+}
+
+void Win32FileTable::Read(FileNumber file, std::int64_t position, std::span<char> buffer) {
+  HANDLE handle = OpenHandle(file);
+  const std::uint64_t offset = OffsetOf(position);
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    OVERLAPPED where = At(offset + done);
+    DWORD count = 0;
+    if (!ReadFile(handle, buffer.data() + done, TransferSize(buffer.size() - done), &count,
+                  &where)) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_HANDLE_EOF) {
+        throw MakeFileError(errors::kInputPastEnd);
+      }
+      throw ErrorForHandle(error);
+    }
+    if (count == 0) {
+      throw MakeFileError(errors::kInputPastEnd);
+    }
+    done += count;
+  }
+}
+
+void Win32FileTable::Write(FileNumber file, std::int64_t position, std::span<const char> data) {
+  HANDLE handle = OpenHandle(file);
+  const std::uint64_t offset = OffsetOf(position);
+  std::size_t done = 0;
+  while (done < data.size()) {
+    OVERLAPPED where = At(offset + done);
+    DWORD count = 0;
+    if (!WriteFile(handle, data.data() + done, TransferSize(data.size() - done), &count, &where)) {
+      throw ErrorForHandle(GetLastError());
+    }
+    // Nothing written and no reason given: the only thing left is a full disk.
+    if (count == 0) {
+      throw MakeFileError(errors::kDiskFull);
+    }
+    done += count;
+  }
+}
+
+// The slot is free afterwards in any case: a handle that failed to close is not valid either.
+void Win32FileTable::Close(FileNumber file) {
+  Handle& handle = Slot(file);
+  if (handle == nullptr) {
+    return;
+  }
+  if (!CloseHandle(std::exchange(handle, nullptr))) {
+    throw ErrorForHandle(GetLastError());
+  }
+}
+
+void Win32FileTable::CloseAll() {
+  std::optional<FileError> first;
+  for (FileNumber file : {FileNumber::One, FileNumber::Two}) {
+    try {
+      Close(file);
+    } catch (const FileError& failure) {
+      if (!first) {
+        first = failure;
+      }
+    }
+  }
+  if (first) {
+    throw *first;
+  }
+}
+
+bool Win32FileTable::IsOpen(FileNumber file) const {
+  const int index = static_cast<int>(file) - 1;
+  return index >= 0 && index < static_cast<int>(handles_.size()) &&
+         handles_[static_cast<std::size_t>(index)] != nullptr;
+}
+
+void Win32FileTable::Delete(const std::string& path) {
+  const std::wstring wide = RequireUsableName(path);
+  if (!DeleteFileW(wide.c_str())) {
+    throw ErrorForName(GetLastError(), wide);
+  }
+}
+
+bool Win32FileTable::Exists(const std::string& path) {
+  return IsUsableName(path) && GetFileAttributesW(ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::optional<FileIdentity> Win32FileTable::Identity(const std::string& path) {
+  if (!IsUsableName(path)) {
+    return std::nullopt;
+  }
+  const QueryHandle query(ToWide(path));
+  const std::optional<BY_HANDLE_FILE_INFORMATION> info =
+      query.IsOpen() ? InformationOf(query.get()) : std::nullopt;
+  if (!info) {
+    return std::nullopt;
+  }
+  return FileIdentity{info->dwVolumeSerialNumber, Join(info->nFileIndexHigh, info->nFileIndexLow)};
+}
+
+}  // namespace parvex
