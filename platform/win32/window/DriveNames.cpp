@@ -13,8 +13,8 @@ std::wstring DriveDisplayName(const std::string& drive) {
   if (type != DRIVE_FIXED && type != DRIVE_RAMDISK && type != DRIVE_REMOTE)
     return name;
   wchar_t label[MAX_PATH + 1] = {};
-  if (!GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr,
-                             nullptr, 0) ||
+  if (!GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr,
+                             0) ||
       label[0] == L'\0') {
     return name;
   }

@@ -17,7 +17,8 @@ bool IsLow(wchar_t unit) {
 }  // namespace
 
 int CharacterIndex(std::wstring_view text, int utf16Index) {
-  const auto end = static_cast<std::size_t>(std::clamp(utf16Index, 0, static_cast<int>(text.size())));
+  const auto end =
+      static_cast<std::size_t>(std::clamp(utf16Index, 0, static_cast<int>(text.size())));
   int count = 0;
   for (std::size_t i = 0; i < end; ++i) {
     if (!IsLow(text[i]) || i == 0 || !IsHigh(text[i - 1]))

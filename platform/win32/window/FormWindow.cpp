@@ -107,8 +107,8 @@ struct FormWindow::View {
 FrameStyle FrameStyleOf(const Form& form) {
   const Form::Decoration& decoration = form.decoration();
   FrameStyle frame;
-  frame.titleBar = decoration.border != BorderStyle::None &&
-                   (decoration.controlBox || !form.caption().empty());
+  frame.titleBar =
+      decoration.border != BorderStyle::None && (decoration.controlBox || !form.caption().empty());
   DWORD style = WS_CLIPCHILDREN;
   DWORD exStyle = WS_EX_CONTROLPARENT;
   switch (decoration.border) {
@@ -167,8 +167,8 @@ void RegisterWindowClasses(HINSTANCE instance, HICON icon) {
 FormWindow::FormWindow(Form& form, HINSTANCE instance, HWND owner)
     : form_(&form), instance_(instance), frame_(FrameStyleOf(form)) {
   dpi_ = DpiOf(nullptr);
-  CreateWindowExW(frame_.exStyle, kFormClass, ToWide(form.caption()).c_str(), frame_.style, 0, 0,
-                  0, 0, owner, nullptr, instance, this);
+  CreateWindowExW(frame_.exStyle, kFormClass, ToWide(form.caption()).c_str(), frame_.style, 0, 0, 0,
+                  0, owner, nullptr, instance, this);
   if (window_ == nullptr)
     return;
   dpi_ = DpiOf(window_);
@@ -234,8 +234,7 @@ void FormWindow::hide() {
 
 LRESULT CALLBACK FormWindow::FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* self =
-        static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    auto* self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     self->window_ = window;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
@@ -374,10 +373,10 @@ HWND FormWindow::create(View& view, HWND parent, bool startsGroup) {
       break;
     case ControlKind::CommandButton:
       windowClass = L"BUTTON";
-      style |= WS_TABSTOP | static_cast<DWORD>(
-                                 static_cast<const CommandButton&>(control).isDefault()
-                                     ? BS_DEFPUSHBUTTON
-                                     : BS_PUSHBUTTON);
+      style |=
+          WS_TABSTOP | static_cast<DWORD>(static_cast<const CommandButton&>(control).isDefault()
+                                              ? BS_DEFPUSHBUTTON
+                                              : BS_PUSHBUTTON);
       break;
     case ControlKind::PictureBox:
       if (ShowsLogo(control)) {
@@ -391,9 +390,9 @@ HWND FormWindow::create(View& view, HWND parent, bool startsGroup) {
       panel = true;
       break;
     case ControlKind::Line:
-      style |= static_cast<DWORD>(
-          static_cast<const Line&>(control).style() == Line::Style::Plain ? SS_BLACKRECT
-                                                                          : SS_ETCHEDHORZ);
+      style |= static_cast<DWORD>(static_cast<const Line&>(control).style() == Line::Style::Plain
+                                      ? SS_BLACKRECT
+                                      : SS_ETCHEDHORZ);
       break;
     case ControlKind::DriveList:
       windowClass = L"COMBOBOX";
@@ -409,9 +408,9 @@ HWND FormWindow::create(View& view, HWND parent, bool startsGroup) {
     exStyle |= WS_EX_CONTROLPARENT;
   }
   const int id = kFirstControlId + static_cast<int>(views_.size());
-  HWND window = CreateWindowExW(exStyle, windowClass, text.c_str(), style, 0, 0, 0, 0, parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
-                                nullptr);
+  HWND window =
+      CreateWindowExW(exStyle, windowClass, text.c_str(), style, 0, 0, 0, 0, parent,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
   if (panel)
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   switch (control.kind()) {
@@ -595,8 +594,8 @@ void FormWindow::mirrorCommon(View& view) {
     SetWindowPos(view.window, nullptr, place.left, place.top, place.right - place.left,
                  place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
     if (view.groupBox != nullptr) {
-      SetWindowPos(view.groupBox, nullptr, 0, 0, place.right - place.left,
-                   place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(view.groupBox, nullptr, 0, 0, place.right - place.left, place.bottom - place.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
     }
     view.bounds = control.bounds();
   }
@@ -756,8 +755,8 @@ LRESULT CALLBACK FormWindow::EditProc(HWND window, UINT message, WPARAM wParam, 
     return DefSubclassProc(window, message, wParam, lParam);
   }
   auto* view = reinterpret_cast<View*>(data);
-  auto* self = reinterpret_cast<FormWindow*>(
-      GetWindowLongPtrW(GetAncestor(window, GA_ROOT), GWLP_USERDATA));
+  auto* self =
+      reinterpret_cast<FormWindow*>(GetWindowLongPtrW(GetAncestor(window, GA_ROOT), GWLP_USERDATA));
   if (self == nullptr || self->form_ == nullptr)
     return DefSubclassProc(window, message, wParam, lParam);
   return self->editMessage(*view, message, wParam, lParam);
