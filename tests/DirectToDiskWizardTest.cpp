@@ -1,6 +1,7 @@
 // Splitting straight onto simulated blank disks through the wizard.
 #include <filesystem>
 
+#include "support/HostNames.h"
 #include "support/Wizard.h"
 
 namespace parvex::testing {
@@ -49,7 +50,7 @@ TEST_F(DirectToDiskWizardTest, AnAcceptedFirstDiskSizesThePiecesAndEveryNextDisk
   Next();
   ExpectState(main(), WS::Recombining);
   EXPECT_EQ(main().txtExact.text(), "1457664");
-  EXPECT_EQ(job().OutputName, floppy + "/msie301.zip");
+  EXPECT_EQ(job().OutputName, floppy + kDriveSeparator + "msie301.zip");
   EXPECT_EQ(job().PieceCount, 3);
 
   Next();

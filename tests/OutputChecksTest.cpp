@@ -208,5 +208,44 @@ TEST(CheckOutputNamesTest, RefusesNamesTheBatchFileCannotHold) {
   }
 }
 
+// Piece names are found as the system finds names: ignoring case on Windows, in folders whose
+// names go beyond ASCII, whether each name is looked up or the folder is listed.
+TEST(CheckOutputNamesTest, FindsPiecesByNameAsTheSystemDoes) {
+#ifdef _WIN32
+  constexpr int kOtherCase = 58;  // the same name to Windows
+#else
+  constexpr int kOtherCase = 0;  // another name to POSIX
+#endif
+  constexpr std::int32_t kMost = 2147483647;
+  const struct {
+    const char* name;
+    std::string folder;
+    std::string base;
+    std::string linkName;
+    std::int32_t pieces;
+    int error;
+  } cases[] = {
+      {"a piece in other case, looked up", "", "backup.", "BACKUP.002", 3, kOtherCase},
+      {"a piece in other case, listed", "", "backup.", "Backup.1000", kMost, kOtherCase},
+      {"a name beyond ASCII in other case, listed", "", "caf\xc3\xa9.", "CAF\xc3\x89.1000", kMost,
+       kOtherCase},
+      {"a folder beyond ASCII, looked up", "jos\xc3\xa9/", "backup.", "backup.002", 3, 58},
+      {"a folder beyond ASCII, listed", "jos\xc3\xa9/", "backup.", "backup.1000", kMost, 58},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    fs::create_directory(PathOf(rig.dir / c.folder));
+    WriteFile(rig.dir / "data.bin", "source bytes");
+    fs::create_hard_link(PathOf(rig.dir / "data.bin"), PathOf(rig.dir / (c.folder + c.linkName)));
+    rig.job.SourcePath = rig.dir / "data.bin";
+    rig.job.BasePath = rig.dir / (c.folder + c.base);
+    rig.job.PieceCount = c.pieces;
+
+    EXPECT_EQ(ErrorNumberOf([&] { CheckOutputNames(rig.session, false); }), c.error);
+    EXPECT_EQ(ReadFile(rig.dir / "data.bin"), "source bytes");
+  }
+}
+
 }  // namespace
 }  // namespace parvex

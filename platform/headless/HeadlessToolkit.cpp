@@ -178,10 +178,19 @@ std::vector<std::string> HeadlessToolkit::drives() const {
   return names;
 }
 
+namespace {
+
+// A Windows drive "a:" is queried at its root "a:\\"; a POSIX drive is its own root.
+bool IsRootOf(const std::string& root, const std::string& drive) {
+  return root == drive || (drive.ends_with(':') && root == drive + "\\");
+}
+
+}  // namespace
+
 bool HeadlessToolkit::diskFreeSpace(const std::string& root, DiskFreeSpace& figures) {
   ++freeSpaceQueries_;
   for (const auto& drive : drives_) {
-    if (drive.name == root) {
+    if (IsRootOf(root, drive.name)) {
       if (!drive.readable)
         return false;
       figures = drive.figures;

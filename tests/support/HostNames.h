@@ -12,6 +12,13 @@ inline const std::string kNullDevice = "NUL";
 inline const std::string kNullDevice = "/dev/null";
 #endif
 
+// What names on a drive are joined with.
+#ifdef _WIN32
+inline const std::string kDriveSeparator = "\\";
+#else
+inline const std::string kDriveSeparator = "/";
+#endif
+
 // Whether the program runs on wine, which differs from Windows in places the tests say.
 bool RunningUnderWine();
 
