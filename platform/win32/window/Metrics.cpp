@@ -85,6 +85,9 @@ HFONT FontCache::get(const FontSpec& spec, int dpi) {
   font.lfItalic = spec.italic ? TRUE : FALSE;
   font.lfCharSet = DEFAULT_CHARSET;
   font.lfQuality = DEFAULT_QUALITY;
+  // Where the face is missing, the system picks one of the same kind.
+  font.lfPitchAndFamily =
+      static_cast<BYTE>(VARIABLE_PITCH | (spec.family == "Times New Roman" ? FF_ROMAN : FF_SWISS));
   const std::wstring family = ToWide(spec.family);
   family.copy(font.lfFaceName, LF_FACESIZE - 1);
   HFONT made = CreateFontIndirectW(&font);
