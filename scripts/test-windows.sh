@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh cmake make googletest g++-mingw-w64-x86-64-posix wine wine64
+bash scripts/install-deps.sh cmake make googletest g++-mingw-w64-x86-64-posix wine wine64 \
+  fonts-wine xvfb xauth imagemagick
 
 if [ -z "${WINEPREFIX:-}" ]; then
   # A floppy left attached by a run that was stopped goes first.
@@ -24,4 +25,9 @@ cmake --build build-windows -j"$(nproc)"
 
 bash scripts/wine-floppy.sh attach
 trap 'bash scripts/wine-floppy.sh detach' EXIT
-ctest --test-dir build-windows --output-on-failure -j"$(nproc)"
+# The window tests need a display: a virtual one unless one is given.
+tests=(ctest --test-dir build-windows --output-on-failure -j"$(nproc)")
+if [ -z "${DISPLAY:-}" ]; then
+  tests=(xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "${tests[@]}")
+fi
+"${tests[@]}"
