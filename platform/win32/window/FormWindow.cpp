@@ -320,6 +320,7 @@ LRESULT FormWindow::formMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void FormWindow::build(Container& container, HWND parent) {
   bool afterOption = false;
+  std::vector<const View*> siblings;
   for (Control* control : container.children()) {
     auto made = std::make_unique<View>();
     View& view = *made;
@@ -333,6 +334,35 @@ void FormWindow::build(Container& container, HWND parent) {
     control->viewUpdate = [this, &view] { mirror(view); };
     if (auto* inner = dynamic_cast<Container*>(control))
       build(*inner, view.window);
+    // A frame's border lies under its controls, which clip themselves against what is above.
+    if (view.groupBox != nullptr)
+      SetWindowPos(view.groupBox, HWND_BOTTOM, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    raiseOverEarlier(view, siblings);
+    siblings.push_back(&view);
+  }
+}
+
+// A control placed over part of an earlier one (a drive list over the end of its option
+// button) stands above it, as it was laid out to be; the system would put it under, and the
+// earlier control would cut it away. It moves just above that control, which keeps the Tab
+// order but for the two.
+void FormWindow::raiseOverEarlier(const View& view, const std::vector<const View*>& siblings) {
+  if (view.control->kind() == ControlKind::PictureBox || view.control->kind() == ControlKind::Line)
+    return;
+  const RECT place = PixelRect(view.control->bounds(), dpi_);
+  for (const View* earlier : siblings) {
+    const ControlKind kind = earlier->control->kind();
+    if (kind == ControlKind::PictureBox || kind == ControlKind::Line)
+      continue;
+    const RECT other = PixelRect(earlier->control->bounds(), dpi_);
+    RECT common;
+    if (!IntersectRect(&common, &place, &other))
+      continue;
+    const HWND above = GetWindow(earlier->window, GW_HWNDPREV);
+    SetWindowPos(view.window, above != nullptr ? above : HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return;
   }
 }
 
@@ -404,8 +434,10 @@ HWND FormWindow::create(View& view, HWND parent, bool startsGroup) {
   }
   if (panel) {
     windowClass = kPanelClass;
-    style |= WS_CLIPCHILDREN;
     exStyle |= WS_EX_CONTROLPARENT;
+    // A frame paints its whole face: its group box draws the border and caption only.
+    if (control.kind() != ControlKind::Frame)
+      style |= WS_CLIPCHILDREN;
   }
   const int id = kFirstControlId + static_cast<int>(views_.size());
   HWND window =
@@ -422,11 +454,10 @@ HWND FormWindow::create(View& view, HWND parent, bool startsGroup) {
       SendMessageW(window, PBM_SETRANGE32, 0, kBarSteps);
       break;
     case ControlKind::Frame:
-      // Below the frame's controls in the tab order; it never takes the focus.
+      // Never takes the focus: the dialog manager passes group boxes by.
       view.groupBox = CreateWindowExW(
           0, L"BUTTON", ToWide(static_cast<const Frame&>(control).caption()).c_str(),
           WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0, 0, 0, window, nullptr, instance_, nullptr);
-      SetWindowPos(view.groupBox, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
       break;
     case ControlKind::PictureBox:
       if (ShowsLogo(control) && logo_ != nullptr)

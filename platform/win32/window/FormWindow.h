@@ -62,6 +62,7 @@ class FormWindow {
   LRESULT formMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void build(Container& container, HWND parent);
   HWND create(View& view, HWND parent, bool startsGroup);
+  void raiseOverEarlier(const View& view, const std::vector<const View*>& siblings);
   void command(WPARAM wParam, LPARAM lParam);
   void mirrorForm();
   void mirror(View& view);
