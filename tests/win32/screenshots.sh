@@ -4,8 +4,10 @@
 # PARVEX_SCREENSHOT_DIR is set (platform/win32/window/ScreenshotTour.cpp). Fails if a caption
 # does not fit its control, as the program measured it with the control's own font.
 #
-#   tests/win32/screenshots.sh BUILD_DIR OUTPUT_DIR      (the wine prefix: $WINEPREFIX)
+#   tests/win32/screenshots.sh BUILD_DIR OUTPUT_DIR
+# The wine prefix is $WINEPREFIX, made ready by scripts/wine-prefix.sh (its default otherwise).
 set -eu
+here=$(cd "$(dirname "$0")/../.." && pwd)
 
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
@@ -13,7 +15,8 @@ out=$(cd "$2" && pwd)
 program=$build/parvex.exe
 [ -f "$program" ] || { echo "screenshots: no program at $program; build it first" >&2; exit 1; }
 [ -n "${DISPLAY:-}" ] || { echo "screenshots: no display (run it under xvfb-run)" >&2; exit 1; }
-export WINEDEBUG=-all
+WINEPREFIX=$(bash "$here/scripts/wine-prefix.sh" ${WINEPREFIX:+"$WINEPREFIX"})
+export WINEPREFIX WINEDEBUG=-all
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
