@@ -40,6 +40,20 @@ std::string Refused(const std::string& failure) {
   return failure + "\rPlease choose a different file.";
 }
 
+// The page-5 refusal of an output name that something else bears and the split cannot replace.
+std::string CannotReplace(const std::string& failure, const std::string& name) {
+  return failure + "\r" + name +
+         " is there already and cannot be replaced (a folder, or a file you may not change); move "
+         "it away or choose a different output name.";
+}
+
+// The page-5 refusal of an output name that is the file to split itself.
+std::string SameFile(const std::string& name) {
+  return "Error 58: File already exists\r" + name +
+         " would be written over the file to split, which is the same file; choose a different "
+         "output name or folder.";
+}
+
 // What a folder holds: the bytes of each regular file, the kind of anything else. Files too large
 // to read are known by their size.
 using Holdings = std::map<std::string, std::string>;
@@ -147,7 +161,8 @@ TEST(BadInputTest, FilesThatCannotBeSplitAreRefusedOnEnteringPageTwo) {
          fs::resize_file(path, 2147483648ull);
          return path;
        },
-       Refused("Error 6: Overflow")},
+       "Error 6: Overflow\rThe largest file that can be split has 2147483647 bytes; this one is "
+       "larger."},
       {"a name of 256 characters", [](Desk& d) { return d.folder / std::string(256, 'n'); },
        Refused("Error 75: Path/File access error")},
   };
@@ -331,11 +346,11 @@ TEST(BadInputTest, OutputNamesAndPlacesThatWouldLoseOrCannotHoldFiles) {
       {.name = "the output name is the file to split, as proposed", .arrange = Source("data.zip")},
       {.name = "the file to split is piece 1 of its own name",
        .arrange = Source("backup.001"),
-       .refusal = Refused("Error 58: File already exists")},
+       .refusal = SameFile("backup.001")},
       {.name = "the file to split is what the batch file would be called",
        .arrange = Source("backup.BAT"),
        .outputName = [](Desk& d) { return d.folder / "backup.zip"; },
-       .refusal = Refused("Error 58: File already exists")},
+       .refusal = SameFile("backup.BAT")},
       {.name = "piece 2 would be the file to split under another name",
        .arrange =
            [](Desk& d) {
@@ -344,7 +359,7 @@ TEST(BadInputTest, OutputNamesAndPlacesThatWouldLoseOrCannotHoldFiles) {
              return path;
            },
        .outputName = [](Desk& d) { return d.folder / "backup.zip"; },
-       .refusal = Refused("Error 58: File already exists")},
+       .refusal = SameFile("backup.002")},
       {.name = "an output folder that does not exist",
        .arrange = Source("data.zip"),
        .outputName = [](Desk& d) { return d.folder / "missing/data.zip"; },
@@ -376,6 +391,98 @@ TEST(BadInputTest, OutputNamesAndPlacesThatWouldLoseOrCannotHoldFiles) {
              return d.Make("data.zip");
            },
        .replaced = {"data.002"}},
+  };
+  for (const NamedRun& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunNamed(c);
+  }
+}
+
+TEST(BadInputTest, NamesWindowsAndDosCannotHoldAndOutputsThatCannotBeReplaced) {
+  const std::string device = "Error 64: Bad file name\r";
+  const std::string sameName = "Error 58: File already exists\rWindows and DOS take ";
+#ifdef _WIN32
+  // Windows takes names that differ in case alone for one name on this disk too.
+  constexpr bool kCaseTwinIsTheSource = true;
+#else
+  constexpr bool kCaseTwinIsTheSource = false;
+#endif
+  const NamedRun cases[] = {
+#ifndef _WIN32
+      // On Windows no file can bear a device's name to begin with.
+      {.name = "a file to split named like a device",
+       .arrange = Source("con.zip"),
+       .outputName = [](Desk& d) { return d.folder / "report.zip"; },
+       .refusal = device + "con is a device on Windows and DOS, so no file there can be called "
+                           "con.zip; rename the file to split before splitting it."},
+      // On Windows the page-5 probe meets the device itself first (wine: "53 File not found").
+      {.name = "an output name that is a device in capitals",
+       .arrange = Source("data.zip"),
+       .outputName = [](Desk& d) { return d.folder / "LPT1.tar.gz"; },
+       .refusal = device + "LPT1 is a device on Windows and DOS, so no piece there can be called "
+                           "LPT1.001; choose a different output name."},
+      {.name = "a device with a number",
+       .arrange = Source("Com9.zip"),
+       .refusal = device + "Com9 is a device on Windows and DOS, so no file there can be called "
+                           "Com9.zip; rename the file to split before splitting it."},
+#endif
+      {.name = "names that only begin like a device", .arrange = Source("console.zip")},
+      {.name = "COM0, which is no device", .arrange = Source("com0.zip")},
+      {.name = "the batch file is the file to split but for case",
+       .arrange = Source("setup.bat"),
+       .refusal = kCaseTwinIsTheSource
+                      ? "Error 58: File already exists\rsetup.BAT would be written over the file "
+                        "to split, which is the same file; choose a different output name or "
+                        "folder."
+                      : sameName + "setup.BAT and setup.bat for one name, so the batch file "
+                                   "would be written over the file it rebuilds; choose a "
+                                   "different output name."},
+      {.name = "a piece is the file to split but for case",
+       .arrange = Source("X.001"),
+       .outputName = [](Desk& d) { return d.folder / "x.zip"; },
+       .refusal = kCaseTwinIsTheSource
+                      ? "Error 58: File already exists\rx.001 would be written over the file to "
+                        "split, which is the same file; choose a different output name or folder."
+                      : sameName + "x.001 and X.001 for one name, so a piece would be written "
+                                   "over the file to split; choose a different output name."},
+      {.name = "the file to split, in another folder, bears a piece's name",
+       .arrange =
+           [](Desk& d) {
+             fs::create_directory(d.folder / "elsewhere");
+             const std::string path = d.folder / "elsewhere/DATA.002";
+             WriteFile(path, PatternBytes(kFileSize));
+             return path;
+           },
+       .outputName = [](Desk& d) { return d.folder / "data.zip"; },
+       .refusal = sameName + "data.002 and DATA.002 for one name, so a piece would be written "
+                             "over the file to split; choose a different output name."},
+      {.name = "a folder bears a piece's name",
+       .arrange =
+           [](Desk& d) {
+             WriteFile(d.folder / "data.001", "an older piece, kept");
+             fs::create_directory(d.folder / "data.003");
+             return d.Make("data.zip");
+           },
+       .refusal = CannotReplace("Error 75: Path/File access error", "data.003")},
+#ifndef _WIN32
+      // Windows has no FIFOs in its file system.
+      {.name = "a FIFO bears the batch file's name",
+       .arrange =
+           [](Desk& d) {
+             EXPECT_EQ(::mkfifo((d.folder / "data.BAT").c_str(), 0600), 0);
+             return d.Make("data.zip");
+           },
+       .refusal = CannotReplace("Error 75: Path/File access error", "data.BAT")},
+#endif
+      {.name = "an older piece the person may not replace",
+       .arrange =
+           [](Desk& d) {
+             WriteFile(d.folder / "data.002", "read-only");
+             return d.Make("data.zip");
+           },
+       .refusal = CannotReplace("Error 70: Permission denied", "data.002"),
+       // The batch file's name is looked at first, then the pieces' in order.
+       .inject = [](FaultyFileTable& f) { f.FailOn(FileOp::CheckReplaceable, 3, 70); }},
   };
   for (const NamedRun& c : cases) {
     SCOPED_TRACE(c.name);
