@@ -54,6 +54,13 @@ std::string SameFile(const std::string& name) {
          "output name or folder.";
 }
 
+#ifndef _WIN32
+// A name the batch file cannot hold; the refusal says why and what to do.
+std::string BadName(const std::string& explanation) {
+  return "Error 64: Bad file name\r" + explanation;
+}
+#endif
+
 // What a folder holds: the bytes of each regular file, the kind of anything else. Files too large
 // to read are known by their size.
 using Holdings = std::map<std::string, std::string>;
@@ -305,35 +312,43 @@ TEST(BadInputTest, NamesWithCharactersThatBatchFilesTreatSpecially) {
       {.name = "a caret", .arrange = Source("a^b.zip"), .dosOffered = false},
       {.name = "a comma", .arrange = Source("a,b.zip"), .dosOffered = false},
       {.name = "non-ASCII letters in UTF-8", .arrange = Source("caf\xc3\xa9.zip")},
+      {.name = "letters that code page 437 lacks",
+       .arrange = Source("\xe6\x97\xa5\xe6\x9c\xac.zip"),
+       .dosOffered = false},
 #ifndef _WIN32
-      // Windows names are UTF-16 text: no name there is a stray byte.
+      // Windows names are UTF-16 text: no name there is a stray byte. Nor can they hold quotes,
+      // wildcards or newlines: POSIX rows only.
       {.name = "a Latin-1 byte, from the Open dialog",
        .arrange = Source("caf\xe9.zip"),
-       .how = Chosen::Browsed},
-#endif
-#ifndef _WIN32
-      // Windows file names cannot hold quotes, wildcards or newlines: POSIX rows only.
+       .how = Chosen::Browsed,
+       .refusal = BadName(
+           "The name of the file to split is not UTF-8 text (it holds the byte 0xE9), so the batch "
+           "file cannot name it on the destination; rename the file to split before splitting it."),
+       .dosOffered = false},
       {.name = "quotes",
        .arrange = Source("say \"hi\".zip"),
-       .refusal = Refused("Error 64: Bad file name"),
+       .refusal = BadName(
+           "The name of the file to split holds a quotation mark (\"), which Windows and MS-DOS do "
+           "not allow in file names; rename the file to split before splitting it."),
        .dosOffered = false},
       {.name = "a newline, from the Open dialog",
        .arrange = Source("two\nlines.zip"),
        .how = Chosen::Browsed,
-       .refusal = Refused("Error 64: Bad file name"),
+       .refusal =
+           BadName("The name of the file to split holds a line break, which Windows and MS-DOS do "
+                   "not allow in file names; rename the file to split before splitting it."),
        .dosOffered = false},
       {.name = "a wildcard",
        .arrange = Source("a*b.zip"),
-       .refusal = Refused("Error 64: Bad file name")},
+       .refusal =
+           BadName("The name of the file to split holds \"*\", which Windows and MS-DOS do not "
+                   "allow in file names; rename the file to split before splitting it.")},
 #endif
-      {.name = "a name of 255 characters",
-       .arrange = Source(longName),
-       .refusal = Refused("Error 64: Bad file name"),
-       .dosOffered = false},
+      {.name = "a name of 255 characters", .arrange = Source(longName), .dosOffered = false},
       {.name = "a name of 255 characters with a short output name",
        .arrange = Source(longName),
        .outputName = [](Desk& d) { return d.folder / "short.zip"; },
-       .refusal = Refused("Error 64: Bad file name")},
+       .dosOffered = false},
   };
   for (const NamedRun& c : cases) {
     SCOPED_TRACE(c.name);
