@@ -8,6 +8,7 @@
 #include "platform/win32/SystemErrorBoxes.h"
 #include "platform/win32/WideText.h"
 #include "split/FileError.h"
+#include "split/Win32ErrorNumbers.h"
 
 namespace parvex {
 
@@ -64,53 +65,16 @@ bool IsFolder(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-int NumberForError(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-      return errors::kFileNotFound;
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
-    case ERROR_BAD_NET_NAME:
-    case ERROR_DEV_NOT_EXIST:
-      return errors::kPathNotFound;
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-      return errors::kBadFileName;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return errors::kPermissionDenied;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return errors::kDiskFull;
-    case ERROR_NOT_READY:
-    case ERROR_NO_MEDIA_IN_DRIVE:
-      return errors::kDiskNotReady;
-    case ERROR_CRC:
-    case ERROR_SEEK:
-    case ERROR_SECTOR_NOT_FOUND:
-    case ERROR_WRITE_FAULT:
-    case ERROR_READ_FAULT:
-    case ERROR_GEN_FAILURE:
-    case ERROR_IO_DEVICE:
-      return errors::kDeviceIo;
-    default:
-      return errors::kPathFileAccess;
-  }
-}
-
 // Opening a folder as a file is refused as access denied; it is a folder where a file is needed.
 FileError ErrorForName(DWORD error, const std::wstring& path) {
   if (error == ERROR_ACCESS_DENIED && IsFolder(path)) {
     return MakeFileError(errors::kPathFileAccess);
   }
-  return MakeFileError(NumberForError(error));
+  return MakeFileError(FileErrorNumber(error));
 }
 
 FileError ErrorForHandle(DWORD error) {
-  return MakeFileError(NumberForError(error));
+  return MakeFileError(FileErrorNumber(error));
 }
 
 // A handle that only looks at a file (or a folder), whoever else has it open.
