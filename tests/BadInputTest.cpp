@@ -172,6 +172,13 @@ TEST(BadInputTest, FilesThatCannotBeSplitAreRefusedOnEnteringPageTwo) {
        "larger."},
       {"a name of 256 characters", [](Desk& d) { return d.folder / std::string(256, 'n'); },
        Refused("Error 75: Path/File access error")},
+#ifdef _WIN32
+      // Characters no Windows name holds: the system refuses the name (ERROR_INVALID_NAME).
+      {"a wildcard, typed", [](Desk& d) { return d.folder / "a*b.zip"; },
+       Refused("Error 52: Bad file name or number")},
+      {"quotes, typed", [](Desk& d) { return d.folder / "say \"hi\".zip"; },
+       Refused("Error 52: Bad file name or number")},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
