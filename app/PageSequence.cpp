@@ -128,8 +128,8 @@ void frmMain::EnterPage6() {
     SplitFile(session_, splitWindow(), job.SourcePath, job.BasePath, job.PieceSize, job.PieceCount,
               job.LastPieceSize);
   } catch (const FileError&) {
-    // The file to split could not be opened: stand on the summary again, so that the person
-    // can go back or press Finish once more.
+    // The file to split could not be opened, or changed, or the set came out incomplete: stand
+    // on the summary again, so that the person can go back or press Finish once more.
     job.PageIndex = 5;
     setMousePointer(kPointerDefault);
     picDONE.setVisible(false);

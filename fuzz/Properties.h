@@ -15,6 +15,7 @@
 #include "split/ChunkPlan.h"
 #include "split/FileError.h"
 #include "split/Naming.h"
+#include "split/OemCodePage.h"
 #include "split/SplitPlan.h"
 
 namespace parvex::properties {
@@ -94,30 +95,32 @@ inline Problem CheckChunks(std::int32_t size) {
   return std::nullopt;
 }
 
-// The MS-DOS form is offered only where its batch text is sound whenever the quoted one is.
+// The MS-DOS form is offered exactly where its batch text takes the names that the quoted one
+// takes.
 inline Problem CheckDosRule(std::string_view basePath, std::string_view sourcePath,
                             std::int32_t pieceCount) {
-  if (!MsDosFormAllowed(basePath, sourcePath, pieceCount))
-    return std::nullopt;
+  const bool offered = MsDosFormAllowed(basePath, sourcePath, pieceCount);
   const std::string base = FinalComponent(basePath);
   const std::string source = FinalComponent(sourcePath);
-  if (base.size() > 8)
+  if (offered && DecodeUtf8(base).size() > 8)
     return "MS-DOS offered for a name of more than 8 characters";
-  if (pieceCount > 999)
+  if (offered && pieceCount > 999)
     return "MS-DOS offered for more than 999 pieces";
-  bool quotedAccepted = true;
   try {
     CheckBatchNames(BatchForm::Windows95, base, source, pieceCount);
   } catch (const FileError&) {
-    quotedAccepted = false;
-  }
-  if (!quotedAccepted)
     return std::nullopt;
+  }
+  bool dosAccepted = true;
   try {
     CheckBatchNames(BatchForm::MsDos, base, source, pieceCount);
   } catch (const FileError&) {
-    return "MS-DOS offered for names that its batch text refuses";
+    dosAccepted = false;
   }
+  if (offered && !dosAccepted)
+    return "MS-DOS offered for names that its batch text refuses";
+  if (!offered && dosAccepted)
+    return "MS-DOS not offered for names that its batch text takes";
   return std::nullopt;
 }
 
@@ -232,20 +235,43 @@ inline Problem CheckCopyName(const std::string& word) {
   return std::nullopt;
 }
 
-// A batch text that is sound: every line fits, nothing is taken as anything but the names, and
-// the copy commands join exactly pieces 1..N into the source name.
+// How a name stands in the batch file: in UTF-8 after the code page line, else in the bytes of
+// code page 437, which for the quoted form must be those of 850 as well.
+inline std::optional<std::string> WrittenName(std::string_view name, BatchForm form, bool utf8) {
+  if (utf8)
+    return std::string(name);
+  const std::optional<std::string> us = ToOemCodePage(name, OemCodePage::Us);
+  if (form == BatchForm::MsDos || us == ToOemCodePage(name, OemCodePage::WesternEurope))
+    return us;
+  return std::nullopt;
+}
+
+// A batch text that is sound: every line fits unless one piece alone does not, nothing is taken
+// as anything but the names, the names are in bytes the destination reads, and the copy commands
+// join exactly pieces 1..N into the source name.
 inline Problem CheckBatchText(const std::string& text, BatchForm form, std::string_view baseName,
                               std::string_view sourceName, std::int32_t pieceCount) {
-  const std::vector<std::string> lines = BatchLines(text);
+  std::vector<std::string> lines = BatchLines(text);
   for (const std::string& line : lines) {
-    if (line.size() > kMaxBatchLineBytes)
-      return "a line of " + std::to_string(line.size()) + " bytes";
     for (const char c : line) {
       const auto byte = static_cast<unsigned char>(c);
       if (byte < 32 || byte == 127)
         return "a control character in a line";
     }
   }
+  const bool utf8 = lines.size() > 1 && lines[1] == kUtf8CodePageLine;
+  const std::optional<std::string> base = WrittenName(baseName, form, utf8);
+  const std::optional<std::string> source = WrittenName(sourceName, form, utf8);
+  if (utf8) {
+    if (form == BatchForm::MsDos)
+      return "a code page line in an MS-DOS batch file";
+    if (WrittenName(baseName, form, false) && WrittenName(sourceName, form, false))
+      return "a code page line for names that the OEM code pages hold";
+    lines.erase(lines.begin() + 1);
+  }
+  if (!base || !source)
+    return "names that the destination's code page does not hold, written without a code page "
+           "line";
   if (lines.size() < 8)
     return "fewer than eight lines";
   const std::vector<std::string> fixedHead = {"@Echo off", "Echo Created with Parvex.", "Echo.",
@@ -256,14 +282,21 @@ inline Problem CheckBatchText(const std::string& text, BatchForm form, std::stri
   }
   if (lines[lines.size() - 3] != "Echo." || lines.back() != "PAUSE")
     return "the closing lines are not Echo. and PAUSE";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    // The echo line and the copy lines may need more in the quoted form; each copy line that does
+    // must hold a single piece (checked below).
+    const bool mayExceed =
+        form == BatchForm::Windows95 && i >= 4 && i + 3 != lines.size() && i + 1 != lines.size();
+    if (lines[i].size() > kMaxBatchLineBytes && !mayExceed)
+      return "a line of " + std::to_string(lines[i].size()) + " bytes";
+  }
 
   const ReadLine echo = ReadBatchLine(lines[lines.size() - 2], form, false);
   if (echo.problem)
     return echo.problem;
-  if (echo.text != "Echo Finished writing " + std::string(sourceName))
+  if (echo.text != "Echo Finished writing " + *source)
     return "the echo line does not print the source name: " + echo.text;
 
-  const std::string source(sourceName);
   std::vector<std::string> joined;
   for (std::size_t i = 4; i + 3 < lines.size(); ++i) {
     const ReadLine copy = ReadBatchLine(lines[i], form, true);
@@ -291,23 +324,25 @@ inline Problem CheckBatchText(const std::string& text, BatchForm form, std::stri
         return bad;
     }
     if (i == 4) {
-      if (target != source)
+      if (target != *source)
         return "the first copy line does not make the source name: " + lines[i];
     } else {
       // A continuation appends to the file the first line made.
-      if (target || sources.front() != source)
+      if (target || sources.front() != *source)
         return "a continuation does not append to the source name: " + lines[i];
       sources.erase(sources.begin());
     }
+    if (lines[i].size() > kMaxBatchLineBytes && sources.size() > 1)
+      return "a line past the limit holds more than one piece: " + lines[i];
     joined.insert(joined.end(), sources.begin(), sources.end());
   }
-  if (Problem bad = CheckCopyName(source))
+  if (Problem bad = CheckCopyName(*source))
     return bad;
   if (joined.size() != static_cast<std::size_t>(pieceCount))
     return "the copy lines join " + std::to_string(joined.size()) + " pieces, not " +
            std::to_string(pieceCount);
   for (std::int32_t n = 1; n <= pieceCount; ++n) {
-    if (joined[static_cast<std::size_t>(n - 1)] != std::string(baseName) + PieceNumber(n))
+    if (joined[static_cast<std::size_t>(n - 1)] != *base + PieceNumber(n))
       return "piece " + std::to_string(n) + " is joined as " +
              joined[static_cast<std::size_t>(n - 1)];
   }
@@ -322,6 +357,8 @@ inline Problem CheckBatch(BatchForm form, std::string_view baseName, std::string
   } catch (const FileError& refusal) {
     if (refusal.number() != errors::kInvalidFileName)
       return "a refusal with the number " + std::to_string(refusal.number());
+    if (refusal.explanation().empty())
+      return "a refusal that does not say what is wrong";
     // Refused names are never written; the text is still built without fault.
     (void)RecombineBatchText(form, baseName, sourceName, pieceCount);
     return std::nullopt;

@@ -4,18 +4,32 @@
 set -euo pipefail
 
 all=(cmake g++ make libgtest-dev qt6-base-dev fonts-liberation2 xvfb xauth imagemagick
-     wine wine64 g++-mingw-w64-x86-64-posix libmount-dev libsystemd-dev dbus appstream dpkg-dev file fonts-wine)
-[ $# -gt 0 ] && packages=("$@") || packages=("${all[@]}")
+     wine wine64 g++-mingw-w64-x86-64-posix libmount-dev libsystemd-dev dbus appstream dpkg-dev file
+     locales fonts-wine)
+# The wine join suite runs cmd under a US (code page 437) and a German (850) locale.
+locales=(en_US de_DE)
+if [ $# -gt 0 ]; then
+  packages=("$@")
+  locales=()
+else
+  packages=("${all[@]}")
+fi
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
     missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -q
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+for locale in "${locales[@]}"; do
+  locale -a 2>/dev/null | grep -qx "$locale.utf8" ||
+    "${sudo_cmd[@]}" localedef -i "$locale" -f UTF-8 "$locale.UTF-8"
+done

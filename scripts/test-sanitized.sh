@@ -10,4 +10,5 @@ cmake --build "$build" -j"$(nproc)"
 
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# The wine suite checks cmd, not our memory; the plain run has it.
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE wine

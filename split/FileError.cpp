@@ -1,5 +1,7 @@
 #include "split/FileError.h"
 
+#include <utility>
+
 namespace parvex {
 
 std::string ErrorDescription(int number) {
@@ -37,9 +39,13 @@ FileError MakeFileError(int number) {
   return FileError(number, ErrorDescription(number));
 }
 
+FileError Refusal(int number, std::string explanation) {
+  return FileError(number, ErrorDescription(number), std::move(explanation));
+}
+
 std::string FailureMessage(const FileError& failure, const std::string& explanation) {
   return "Error " + std::to_string(failure.number()) + ": " + failure.description() + "\r" +
-         explanation;
+         (failure.explanation().empty() ? explanation : failure.explanation());
 }
 
 }  // namespace parvex

@@ -2,20 +2,25 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace parvex {
 
 // A failed file or disk operation, carrying the classic runtime's error number and description.
+// A failure the program raises itself to refuse a split also says what is wrong and what the
+// person can do; the file system's own failures leave that to the step that reports them.
 class FileError : public std::runtime_error {
  public:
-  FileError(int number, const std::string& description)
-      : std::runtime_error(description), number_(number) {}
+  FileError(int number, const std::string& description, std::string explanation = {})
+      : std::runtime_error(description), number_(number), explanation_(std::move(explanation)) {}
 
   int number() const { return number_; }
   std::string description() const { return what(); }
+  const std::string& explanation() const { return explanation_; }
 
  private:
   int number_;
+  std::string explanation_;
 };
 
 // The error numbers this program raises.
@@ -40,8 +45,11 @@ std::string ErrorDescription(int number);
 // A FileError with the standard description of its number.
 FileError MakeFileError(int number);
 
+// A refusal: the standard description of its number and what the person can do about it.
+FileError Refusal(int number, std::string explanation);
+
 // The message-box text of a failure: "Error N: description", a carriage return, then the
-// explanation.
+// failure's own explanation, or `explanation` when it has none.
 std::string FailureMessage(const FileError& failure, const std::string& explanation);
 
 }  // namespace parvex

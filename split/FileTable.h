@@ -18,8 +18,24 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// What a name refers to, taken at one moment, so that a file changed in between is noticed.
+struct FileStamp {
+  std::int64_t length = 0;
+  FileIdentity identity;
+  std::int64_t modifiedNanoseconds = 0;  // last-modified time, as finely as the system keeps it
+  bool operator==(const FileStamp&) const = default;
+};
+
 // The file and disk operations of the program. Every failing operation throws FileError.
 // Positions are counted from 1, as the piece writer and the batch writer count them.
+//
+// Links: no operation that creates or writes a file goes through a symbolic link (or any other
+// redirecting name) in its last component. CreateOrReplace replaces the link itself with a new
+// regular file, so its target, wherever it lies, is never opened for writing, and a dangling link
+// never makes a file appear elsewhere. OpenBinary refuses a link with 75 rather than create or
+// open its target. A regular file that has other names too (a hard link) is not emptied either:
+// CreateOrReplace gives this name a new file and leaves the old one to its other names. Reading
+// operations (Length, OpenForReading, Identity, Stamp) do follow links.
 class FileTable {
  public:
   virtual ~FileTable() = default;
@@ -32,8 +48,14 @@ class FileTable {
   virtual void OpenBinary(FileNumber file, const std::string& path) = 0;
   // Opens an existing regular file for reading only.
   virtual void OpenForReading(FileNumber file, const std::string& path) = 0;
-  // Creates a file, or empties the one that bears the name, for writing.
+  // Creates a file, or empties the one that bears the name, for writing; a link or a file with
+  // other names is replaced by a new file instead (see Links above). Anything else that bears
+  // the name (a folder, a FIFO, a device) fails with 75 and is left as it is.
   virtual void CreateOrReplace(FileNumber file, const std::string& path) = 0;
+  // Fails, touching nothing, as CreateOrReplace would fail on a name that something already
+  // bears: 75 for a folder, FIFO or device, 70 for a file this user may not write. A name that
+  // is not there passes when its folder is; a missing folder fails with 76.
+  virtual void CheckReplaceable(const std::string& path) = 0;
   // Fills `buffer` from `position`; fewer bytes than asked fails with 62 "Input past end of file".
   virtual void Read(FileNumber file, std::int64_t position, std::span<char> buffer) = 0;
   // Writes all of `data` at `position`.
@@ -47,6 +69,9 @@ class FileTable {
   virtual bool Exists(const std::string& path) = 0;
   // The file a name refers to, or nothing when it does not exist; never fails.
   virtual std::optional<FileIdentity> Identity(const std::string& path) = 0;
+  // Length, identity and modification time of what a name refers to, or nothing when it cannot
+  // be looked up; never fails.
+  virtual std::optional<FileStamp> Stamp(const std::string& path) = 0;
 };
 
 }  // namespace parvex

@@ -2,12 +2,11 @@
 
 #include <cstddef>
 
+#include "split/BatchText.h"
+
 namespace parvex {
 
 namespace {
-
-constexpr std::size_t kMsDosMaxBaseLength = 8;
-constexpr std::int32_t kMsDosMaxPieces = 999;
 
 std::string_view Separators(PathStyle style) {
   return style == PathStyle::Windows ? std::string_view("\\/:") : std::string_view("/");
@@ -16,10 +15,6 @@ std::string_view Separators(PathStyle style) {
 std::size_t FinalComponentStart(std::string_view path, PathStyle style) {
   const std::size_t last = path.find_last_of(Separators(style));
   return last == std::string_view::npos ? 0 : last + 1;
-}
-
-bool HoldsDosBreaker(std::string_view name) {
-  return name.find_first_of(" &^+,;=") != std::string_view::npos;
 }
 
 }  // namespace
@@ -63,10 +58,8 @@ std::string NamePattern(std::string_view basePath) {
 
 bool MsDosFormAllowed(std::string_view basePath, std::string_view sourcePath,
                       std::int32_t pieceCount, PathStyle style) {
-  const std::string base = FinalComponent(basePath, style);
-  const std::string source = FinalComponent(sourcePath, style);
-  return base.size() <= kMsDosMaxBaseLength && pieceCount <= kMsDosMaxPieces &&
-         !HoldsDosBreaker(base) && !HoldsDosBreaker(source);
+  return MsDosBatchHolds(FinalComponent(basePath, style), FinalComponent(sourcePath, style),
+                         pieceCount);
 }
 
 }  // namespace parvex

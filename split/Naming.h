@@ -24,10 +24,9 @@ std::string BatchName(std::string_view basePath);
 // Shown to the user only; never a file.
 std::string NamePattern(std::string_view basePath);
 
-// Whether the MS-DOS batch form can be offered: the final component of basePath (with its
-// point) has at most 8 characters, there are fewer than 1000 pieces (DOS reads 3-character
-// extensions), and neither final component holds a space, '&', '^', '+', ',', ';' or '=' (bare
-// names would split).
+// Whether the MS-DOS batch form can be offered: MsDosBatchHolds for the final components of
+// basePath (with its point) and sourcePath; so the final component of basePath has at most 8
+// characters.
 bool MsDosFormAllowed(std::string_view basePath, std::string_view sourcePath,
                       std::int32_t pieceCount, PathStyle style = kHostPathStyle);
 

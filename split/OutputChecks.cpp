@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "split/BatchText.h"
+#include "split/DestinationNames.h"
 #include "split/FileError.h"
 #include "split/FolderNames.h"
 #include "split/Naming.h"
@@ -47,55 +48,55 @@ std::string UnusedNameBeside(FileTable& files, const std::string& probe) {
   }
 }
 
-// Whether `suffix` is what PieceName puts after the base for a piece 1..count.
-bool IsPieceSuffix(std::string_view suffix, std::int32_t count) {
-  if (suffix.size() < 3 || suffix.size() > 10)
-    return false;
-  if (suffix.size() > 3 && suffix.front() == '0')
-    return false;
-  std::int64_t n = 0;
-  for (const char c : suffix) {
-    if (c < '0' || c > '9')
-      return false;
-    n = n * 10 + (c - '0');
-  }
-  return n >= 1 && n <= count;
-}
-
-class SourceGuard {
+// Each name the split will write: not the file to split under another name, and nothing the
+// split would fail to replace halfway through.
+class OutputGuard {
  public:
-  SourceGuard(FileTable& files, FileIdentity source) : files_(files), source_(source) {}
+  OutputGuard(FileTable& files, std::optional<FileIdentity> source)
+      : files_(files), source_(source) {}
 
   void Check(const std::string& name) const {
-    if (files_.Identity(name) == source_)
-      throw MakeFileError(errors::kFileAlreadyExists);
+    if (source_ && files_.Identity(name) == source_) {
+      throw Refusal(errors::kFileAlreadyExists,
+                    FinalComponent(name) +
+                        " would be written over the file to split, which is the same file; "
+                        "choose a different output name or folder.");
+    }
+    try {
+      files_.CheckReplaceable(name);
+    } catch (const FileError& failure) {
+      if (failure.number() != errors::kPathFileAccess &&
+          failure.number() != errors::kPermissionDenied)
+        throw;
+      throw Refusal(failure.number(),
+                    FinalComponent(name) +
+                        " is there already and cannot be replaced (a folder, or a file you may "
+                        "not change); move it away or choose a different output name.");
+    }
   }
 
  private:
   FileTable& files_;
-  FileIdentity source_;
+  std::optional<FileIdentity> source_;
 };
 
 // Looks through the folder once for piece names of the source; false when it cannot be read.
-bool SearchedByListing(const SourceGuard& guard, const std::string& folder, const std::string& base,
+bool SearchedByListing(const OutputGuard& guard, const std::string& folder, const std::string& base,
                        const SplitJob& job) {
   const std::optional<std::vector<std::string>> names = NamesInFolder(folder);
   if (!names)
     return false;
   for (const std::string& name : *names) {
     const std::optional<std::string> suffix = RestAfterPrefix(name, base);
-    if (suffix && IsPieceSuffix(*suffix, job.PieceCount)) {
+    if (suffix && IsPieceNumber(*suffix, job.PieceCount)) {
       guard.Check(folder + name);
     }
   }
   return true;
 }
 
-void RefuseSourceAmongOutputs(FileTable& files, const SplitJob& job) {
-  const std::optional<FileIdentity> source = files.Identity(job.SourcePath);
-  if (!source)
-    return;
-  const SourceGuard guard(files, *source);
+void CheckEveryOutputName(FileTable& files, const SplitJob& job) {
+  const OutputGuard guard(files, files.Identity(job.SourcePath));
   guard.Check(BatchName(job.BasePath));
 
   const std::string base = FinalComponent(job.BasePath);
@@ -120,9 +121,11 @@ void ProbeOutputLocation(Session& session, const std::string& BasePath) {
 
 void CheckOutputNames(Session& session, bool msDosForm) {
   const SplitJob& job = session.job;
-  RefuseSourceAmongOutputs(session.files, job);
   CheckBatchNames(msDosForm ? BatchForm::MsDos : BatchForm::Windows95, FinalComponent(job.BasePath),
                   FinalComponent(job.SourcePath), job.PieceCount);
+  CheckEveryOutputName(session.files, job);
+  // After the look at the disk, so that an output that is the source itself is called that.
+  RefuseNamesTheDestinationCannotHold(job);
 }
 
 }  // namespace parvex

@@ -170,22 +170,43 @@ void PosixFileTable::Open(FileNumber file, const std::string& path, int flags) {
 }
 
 void PosixFileTable::OpenBinary(FileNumber file, const std::string& path) {
-  Open(file, path, O_RDWR | O_CREAT);
+  Open(file, path, O_RDWR | O_CREAT | O_NOFOLLOW);
 }
 
 void PosixFileTable::OpenForReading(FileNumber file, const std::string& path) {
   Open(file, path, O_RDONLY);
 }
 
-// O_TRUNC leaves FIFOs and devices alone, and those are refused after the open anyway. A file that
-// goes by other names too is not emptied but left to them: this name gets a new file.
+// O_TRUNC leaves FIFOs and devices alone, and those are refused after the open anyway. A link,
+// or a file that goes by other names too, is not written through but removed from this name, which
+// then gets a new file; should a link appear in between, O_NOFOLLOW refuses it.
 void PosixFileTable::CreateOrReplace(FileNumber file, const std::string& path) {
+  RequireUsableName(path);
   struct stat info {};
-  if (IsUsableName(path) && ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-      info.st_nlink > 1) {
-    ::unlink(path.c_str());
+  if (::lstat(path.c_str(), &info) == 0 &&
+      (S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && info.st_nlink > 1)) &&
+      ::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    throw ErrorForName(errno, path);
   }
-  Open(file, path, O_WRONLY | O_CREAT | O_TRUNC);
+  Open(file, path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+}
+
+// A link or a file with other names is unlinked rather than written, which needs only the folder,
+// and the probe proves the folder.
+void PosixFileTable::CheckReplaceable(const std::string& path) {
+  RequireUsableName(path);
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT && IsFolder(ContainingFolder(path)))
+      return;
+    throw ErrorForName(errno, path);
+  }
+  if (S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && info.st_nlink > 1))
+    return;
+  if (!S_ISREG(info.st_mode))
+    throw MakeFileError(errors::kPathFileAccess);
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+    throw ErrorForName(errno, path);
 }
 
 void PosixFileTable::Read(FileNumber file, std::int64_t position, std::span<char> buffer) {
@@ -282,6 +303,17 @@ std::optional<FileIdentity> PosixFileTable::Identity(const std::string& path) {
   }
   return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
                       static_cast<std::uint64_t>(info.st_ino)};
+}
+
+std::optional<FileStamp> PosixFileTable::Stamp(const std::string& path) {
+  struct stat info {};
+  if (!IsUsableName(path) || ::stat(path.c_str(), &info) != 0) {
+    return std::nullopt;
+  }
+  return FileStamp{
+      static_cast<std::int64_t>(info.st_size),
+      {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
+      std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
 }  // namespace parvex

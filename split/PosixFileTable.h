@@ -25,6 +25,7 @@ class PosixFileTable final : public FileTable {
   void OpenBinary(FileNumber file, const std::string& path) override;
   void OpenForReading(FileNumber file, const std::string& path) override;
   void CreateOrReplace(FileNumber file, const std::string& path) override;
+  void CheckReplaceable(const std::string& path) override;
   void Read(FileNumber file, std::int64_t position, std::span<char> buffer) override;
   void Write(FileNumber file, std::int64_t position, std::span<const char> data) override;
   void Close(FileNumber file) override;
@@ -33,6 +34,7 @@ class PosixFileTable final : public FileTable {
   void Delete(const std::string& path) override;
   bool Exists(const std::string& path) override;
   std::optional<FileIdentity> Identity(const std::string& path) override;
+  std::optional<FileStamp> Stamp(const std::string& path) override;
 
  private:
   int& Slot(FileNumber file);

@@ -26,10 +26,11 @@ const char* const kNextDiskPrompt = "Please insert the next disk.";
 const char* const kDiskRefused =
     "This disk won't work.  Try another... (add a more descriptive error message!)";
 
-// Runs one operation until it succeeds. Retry runs exactly that operation again; Cancel ends the
-// program.
-template <typename Operation>
-void UntilDone(Toolkit& ui, Operation&& operation) {
+// Runs one operation until it succeeds. Retry runs exactly that operation again; Cancel undoes
+// what `onCancel` undoes and ends the program.
+template <typename Operation, typename Undo = void (*)()>
+void UntilDone(
+    Toolkit& ui, Operation&& operation, Undo&& onCancel = [] {}) {
   for (;;) {
     try {
       operation();
@@ -37,6 +38,7 @@ void UntilDone(Toolkit& ui, Operation&& operation) {
     } catch (const FileError& failure) {
       if (ui.messageBox(FailureMessage(failure, kErrorExplanation), kErrorBoxStyle) !=
           msgbox::kRetry) {
+        onCancel();
         ui.endProgram();
       }
     }
@@ -47,7 +49,43 @@ void UntilDone(Toolkit& ui, Operation&& operation) {
 void RefuseToReplaceSource(FileTable& files, const std::optional<FileIdentity>& source,
                            const std::string& name) {
   if (source && files.Identity(name) == source) {
-    throw MakeFileError(errors::kFileAlreadyExists);
+    throw Refusal(errors::kFileAlreadyExists,
+                  FinalComponent(name) +
+                      " is the file being split under another name; remove or rename that name "
+                      "and press Retry.");
+  }
+}
+
+// The pieces laid end to end are the source only if it stayed as it was while they were cut.
+void RefuseChangedSource(const std::optional<FileStamp>& before,
+                         const std::optional<FileStamp>& after, std::int64_t plannedSize) {
+  if (!before || !after || *before != *after || before->length != plannedSize) {
+    throw Refusal(errors::kPathFileAccess,
+                  "The file to split changed while it was being split, so the pieces do not make "
+                  "it up and no batch file was written; once nothing is changing it, go back to "
+                  "its name and split it again.");
+  }
+}
+
+// A batch file is only written for a set that is all there, each piece with its planned size.
+void RefuseIncompleteSet(FileTable& files, const std::string& basePath, std::int32_t pieceSize,
+                         std::int32_t pieceCount, std::int32_t lastPieceSize) {
+  for (std::int32_t n = 1; n <= pieceCount; ++n) {
+    const std::string name = PieceName(basePath, n);
+    const std::int64_t planned = n < pieceCount ? pieceSize : lastPieceSize;
+    const std::optional<FileStamp> piece = files.Stamp(name);
+    if (!piece) {
+      throw Refusal(errors::kFileNotFound,
+                    FinalComponent(name) +
+                        " is gone, so the set of pieces is not whole and no batch file was "
+                        "written; press Finish to split again.");
+    }
+    if (piece->length != planned) {
+      throw Refusal(errors::kPathFileAccess,
+                    FinalComponent(name) + " is no longer " + std::to_string(planned) +
+                        " bytes long, so the set of pieces is not whole and no batch file was "
+                        "written; press Finish to split again.");
+    }
   }
 }
 
@@ -63,6 +101,30 @@ class PieceWriter {
         buffer_(std::make_unique_for_overwrite<char[]>(kChunkSize)) {}
 
   void NoteSource(const std::string& sourcePath) { source_ = files_.Identity(sourcePath); }
+
+  // An older batch file describes pieces this run replaces: it goes before the first of them, so
+  // that a run that stops early leaves no set that looks whole.
+  void RemoveStaleBatch() {
+    const std::string name = BatchName(basePath_);
+    UntilDone(ui_, [&] {
+      if (!files_.Exists(name))
+        return;
+      RefuseToReplaceSource(files_, source_, name);
+      files_.Delete(name);
+    });
+  }
+
+  // What Cancel leaves of a batch file that failed halfway: nothing.
+  void RemovePartialBatch() noexcept {
+    try {
+      files_.Close(FileNumber::Two);
+      const std::string name = BatchName(basePath_);
+      if (files_.Exists(name) && !(source_ && files_.Identity(name) == source_))
+        files_.Delete(name);
+    } catch (const FileError&) {
+      // The program ends anyway; the failure already shown is the one that counts.
+    }
+  }
 
   void ShowStatus(std::int32_t n, std::int32_t count) {
     controls_.lblStatus.setCaption("Working on file " + std::to_string(n) + " of " +
@@ -150,6 +212,8 @@ void SplitFile(Session& session, const SplitWindow& controls, std::string Source
 
   PieceWriter writer(session, controls, BasePath, PieceSize);
   writer.NoteSource(SourcePath);
+  const std::optional<FileStamp> sourceAtStart = files.Stamp(SourcePath);
+  writer.RemoveStaleBatch();
   ui.yield();
 
   const ChunkPlan plan = ChunkPlanOf(PieceSize);
@@ -183,7 +247,14 @@ void SplitFile(Session& session, const SplitWindow& controls, std::string Source
   writer.ClosePiece();
 
   UntilDone(ui, [&] { files.Close(FileNumber::One); });
-  UntilDone(ui, [&] { WriteRecombineBatch(session, controls, BasePath, SourcePath, PieceCount); });
+  RefuseChangedSource(sourceAtStart, files.Stamp(SourcePath),
+                      std::int64_t{PieceCount - 1} * PieceSize + LastPieceSize);
+  // In direct-to-disk mode the earlier pieces are on other disks.
+  if (!DirectToDisk(session, controls))
+    RefuseIncompleteSet(files, BasePath, PieceSize, PieceCount, LastPieceSize);
+  UntilDone(
+      ui, [&] { WriteRecombineBatch(session, controls, BasePath, SourcePath, PieceCount); },
+      [&] { writer.RemovePartialBatch(); });
 
   controls.window.setMousePointer(kPointerDefault);
   controls.lblStatus.setCaption("");

@@ -24,7 +24,9 @@ struct SplitWindow {
   OptionButton& optDOS;
 };
 
-// Writes the pieces of SourcePath and then the batch file that joins them.
+// Writes the pieces of SourcePath and then the batch file that joins them. When the source
+// changed while it was cut, or (outside direct-to-disk mode) a piece is missing or not its planned
+// size at the end, it throws that refusal instead of writing the batch file; the pieces stay.
 void SplitFile(Session& session, const SplitWindow& controls, std::string SourcePath,
                std::string BasePath, std::int32_t PieceSize, const std::int32_t& PieceCount,
                const std::int32_t& LastPieceSize);

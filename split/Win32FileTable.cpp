@@ -8,6 +8,7 @@
 #include "platform/win32/SystemErrorBoxes.h"
 #include "platform/win32/WideText.h"
 #include "split/FileError.h"
+#include "split/Win32ErrorNumbers.h"
 
 namespace parvex {
 
@@ -64,53 +65,16 @@ bool IsFolder(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-int NumberForError(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-      return errors::kFileNotFound;
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
-    case ERROR_BAD_NET_NAME:
-    case ERROR_DEV_NOT_EXIST:
-      return errors::kPathNotFound;
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-      return errors::kBadFileName;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return errors::kPermissionDenied;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return errors::kDiskFull;
-    case ERROR_NOT_READY:
-    case ERROR_NO_MEDIA_IN_DRIVE:
-      return errors::kDiskNotReady;
-    case ERROR_CRC:
-    case ERROR_SEEK:
-    case ERROR_SECTOR_NOT_FOUND:
-    case ERROR_WRITE_FAULT:
-    case ERROR_READ_FAULT:
-    case ERROR_GEN_FAILURE:
-    case ERROR_IO_DEVICE:
-      return errors::kDeviceIo;
-    default:
-      return errors::kPathFileAccess;
-  }
-}
-
 // Opening a folder as a file is refused as access denied; it is a folder where a file is needed.
 FileError ErrorForName(DWORD error, const std::wstring& path) {
   if (error == ERROR_ACCESS_DENIED && IsFolder(path)) {
     return MakeFileError(errors::kPathFileAccess);
   }
-  return MakeFileError(NumberForError(error));
+  return MakeFileError(FileErrorNumber(error));
 }
 
 FileError ErrorForHandle(DWORD error) {
-  return MakeFileError(NumberForError(error));
+  return MakeFileError(FileErrorNumber(error));
 }
 
 // A handle that only looks at a file (or a folder), whoever else has it open.
@@ -169,6 +133,30 @@ std::uint64_t Join(DWORD high, DWORD low) {
   return (static_cast<std::uint64_t>(high) << 32) | low;
 }
 
+// 100 ns steps since 1601.
+std::int64_t TicksOf(const FILETIME& time) {
+  return static_cast<std::int64_t>(Join(time.dwHighDateTime, time.dwLowDateTime));
+}
+
+bool IsLink(DWORD attributes) {
+  return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// A file name that is a link (a symbolic link or another reparse point, but no linked folder),
+// or a file with other names: CreateOrReplace takes the name off it and makes a new file.
+bool IsReplacedByANewFile(const std::wstring& path, DWORD attributes) {
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return false;
+  }
+  if (IsLink(attributes)) {
+    return true;
+  }
+  const QueryHandle query(path);
+  const std::optional<BY_HANDLE_FILE_INFORMATION> info =
+      query.IsOpen() ? InformationOf(query.get()) : std::nullopt;
+  return info && IsDiskFile(query.get(), *info) && info->nNumberOfLinks > 1;
+}
+
 std::uint64_t OffsetOf(std::int64_t position) {
   if (position < 1) {
     throw MakeFileError(errors::kPathFileAccess);
@@ -223,23 +211,22 @@ std::int64_t Win32FileTable::Length(const std::string& path) {
 
 std::time_t Win32FileTable::LastModified(const std::string& path) {
   const BY_HANDLE_FILE_INFORMATION info = FileInformation(path);
-  const auto ticks = static_cast<std::int64_t>(
-      Join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
-  return static_cast<std::time_t>((ticks - kTicksFrom1601To1970) / kTicksPerSecond);
+  return static_cast<std::time_t>((TicksOf(info.ftLastWriteTime) - kTicksFrom1601To1970) /
+                                  kTicksPerSecond);
 }
 
 void Win32FileTable::Open(FileNumber file, const std::string& path, std::uint32_t access,
-                          std::uint32_t disposition) {
+                          std::uint32_t disposition, std::uint32_t flags) {
   const std::wstring wide = RequireUsableName(path);
   Close(file);
   const DWORD share = access == GENERIC_READ ? kShareWhileReading : kShareWhileWriting;
   HANDLE handle = CreateFileW(wide.c_str(), access, share, nullptr, disposition,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+                              FILE_ATTRIBUTE_NORMAL | flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     throw ErrorForName(GetLastError(), wide);
   }
   const std::optional<BY_HANDLE_FILE_INFORMATION> info = InformationOf(handle);
-  if (!info || !IsDiskFile(handle, *info)) {
+  if (!info || !IsDiskFile(handle, *info) || IsLink(info->dwFileAttributes)) {
     const DWORD error = info ? ERROR_SUCCESS : GetLastError();
     CloseHandle(handle);
     throw info ? MakeFileError(errors::kPathFileAccess) : ErrorForHandle(error);
@@ -247,30 +234,56 @@ void Win32FileTable::Open(FileNumber file, const std::string& path, std::uint32_
   Slot(file) = handle;
 }
 
+// A link is opened as itself, not followed, and refused with 75.
 void Win32FileTable::OpenBinary(FileNumber file, const std::string& path) {
-  Open(file, path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+  Open(file, path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT);
 }
 
 void Win32FileTable::OpenForReading(FileNumber file, const std::string& path) {
-  Open(file, path, GENERIC_READ, OPEN_EXISTING);
+  Open(file, path, GENERIC_READ, OPEN_EXISTING, 0);
 }
 
-// A file that goes by other names too is not emptied but left to them: this name gets a new
-// file. A symbolic link is followed, as the POSIX table follows it.
+// A link, or a file that goes by other names too, is not written through but removed from this
+// name, which then gets a new file.
 void Win32FileTable::CreateOrReplace(FileNumber file, const std::string& path) {
-  if (IsUsableName(path)) {
-    const std::wstring wide = ToWide(path);
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-      const QueryHandle query(wide);
-      const std::optional<BY_HANDLE_FILE_INFORMATION> info =
-          query.IsOpen() ? InformationOf(query.get()) : std::nullopt;
-      if (info && IsDiskFile(query.get(), *info) && info->nNumberOfLinks > 1) {
-        DeleteFileW(wide.c_str());
-      }
-    }
+  const std::wstring wide = RequireUsableName(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && IsReplacedByANewFile(wide, attributes) &&
+      !DeleteFileW(wide.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+    throw ErrorForName(GetLastError(), wide);
   }
-  Open(file, path, GENERIC_WRITE, CREATE_ALWAYS);
+  Open(file, path, GENERIC_WRITE, CREATE_ALWAYS, 0);
+}
+
+// Opening for writing, without creating or emptying anything, is the test that the replace would
+// pass: it fails for a read-only file, one the user may not write, and one another program holds.
+void Win32FileTable::CheckReplaceable(const std::string& path) {
+  const std::wstring wide = RequireUsableName(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) {
+      return;
+    }
+    throw ErrorForName(error, wide);
+  }
+  if (IsReplacedByANewFile(wide, attributes)) {
+    return;
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    throw MakeFileError(errors::kPathFileAccess);
+  }
+  HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    throw ErrorForName(GetLastError(), wide);
+  }
+  const std::optional<BY_HANDLE_FILE_INFORMATION> info = InformationOf(handle);
+  const bool diskFile = info && IsDiskFile(handle, *info);
+  CloseHandle(handle);
+  if (!diskFile) {
+    throw MakeFileError(errors::kPathFileAccess);
+  }
 }
 
 void Win32FileTable::Read(FileNumber file, std::int64_t position, std::span<char> buffer) {
@@ -368,6 +381,21 @@ std::optional<FileIdentity> Win32FileTable::Identity(const std::string& path) {
     return std::nullopt;
   }
   return FileIdentity{info->dwVolumeSerialNumber, Join(info->nFileIndexHigh, info->nFileIndexLow)};
+}
+
+std::optional<FileStamp> Win32FileTable::Stamp(const std::string& path) {
+  if (!IsUsableName(path)) {
+    return std::nullopt;
+  }
+  const QueryHandle query(ToWide(path));
+  const std::optional<BY_HANDLE_FILE_INFORMATION> info =
+      query.IsOpen() ? InformationOf(query.get()) : std::nullopt;
+  if (!info) {
+    return std::nullopt;
+  }
+  return FileStamp{static_cast<std::int64_t>(Join(info->nFileSizeHigh, info->nFileSizeLow)),
+                   {info->dwVolumeSerialNumber, Join(info->nFileIndexHigh, info->nFileIndexLow)},
+                   (TicksOf(info->ftLastWriteTime) - kTicksFrom1601To1970) * 100};
 }
 
 }  // namespace parvex

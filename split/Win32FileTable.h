@@ -27,6 +27,7 @@ class Win32FileTable final : public FileTable {
   void OpenBinary(FileNumber file, const std::string& path) override;
   void OpenForReading(FileNumber file, const std::string& path) override;
   void CreateOrReplace(FileNumber file, const std::string& path) override;
+  void CheckReplaceable(const std::string& path) override;
   void Read(FileNumber file, std::int64_t position, std::span<char> buffer) override;
   void Write(FileNumber file, std::int64_t position, std::span<const char> data) override;
   void Close(FileNumber file) override;
@@ -35,6 +36,7 @@ class Win32FileTable final : public FileTable {
   void Delete(const std::string& path) override;
   bool Exists(const std::string& path) override;
   std::optional<FileIdentity> Identity(const std::string& path) override;
+  std::optional<FileStamp> Stamp(const std::string& path) override;
 
  private:
   // A HANDLE; void* keeps <windows.h> out of the header.
@@ -43,7 +45,7 @@ class Win32FileTable final : public FileTable {
   Handle& Slot(FileNumber file);
   Handle OpenHandle(FileNumber file) const;
   void Open(FileNumber file, const std::string& path, std::uint32_t access,
-            std::uint32_t disposition);
+            std::uint32_t disposition, std::uint32_t flags);
 
   std::array<Handle, 2> handles_{nullptr, nullptr};
 };

@@ -40,6 +40,27 @@ std::string Refused(const std::string& failure) {
   return failure + "\rPlease choose a different file.";
 }
 
+// The page-5 refusal of an output name that something else bears and the split cannot replace.
+std::string CannotReplace(const std::string& failure, const std::string& name) {
+  return failure + "\r" + name +
+         " is there already and cannot be replaced (a folder, or a file you may not change); move "
+         "it away or choose a different output name.";
+}
+
+// The page-5 refusal of an output name that is the file to split itself.
+std::string SameFile(const std::string& name) {
+  return "Error 58: File already exists\r" + name +
+         " would be written over the file to split, which is the same file; choose a different "
+         "output name or folder.";
+}
+
+#ifndef _WIN32
+// A name the batch file cannot hold; the refusal says why and what to do.
+std::string BadName(const std::string& explanation) {
+  return "Error 64: Bad file name\r" + explanation;
+}
+#endif
+
 // What a folder holds: the bytes of each regular file, the kind of anything else. Files too large
 // to read are known by their size.
 using Holdings = std::map<std::string, std::string>;
@@ -147,9 +168,17 @@ TEST(BadInputTest, FilesThatCannotBeSplitAreRefusedOnEnteringPageTwo) {
          fs::resize_file(path, 2147483648ull);
          return path;
        },
-       Refused("Error 6: Overflow")},
+       "Error 6: Overflow\rThe largest file that can be split has 2147483647 bytes; this one is "
+       "larger."},
       {"a name of 256 characters", [](Desk& d) { return d.folder / std::string(256, 'n'); },
        Refused("Error 75: Path/File access error")},
+#ifdef _WIN32
+      // Characters no Windows name holds: the system refuses the name (ERROR_INVALID_NAME).
+      {"a wildcard, typed", [](Desk& d) { return d.folder / "a*b.zip"; },
+       Refused("Error 52: Bad file name or number")},
+      {"quotes, typed", [](Desk& d) { return d.folder / "say \"hi\".zip"; },
+       Refused("Error 52: Bad file name or number")},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -290,35 +319,43 @@ TEST(BadInputTest, NamesWithCharactersThatBatchFilesTreatSpecially) {
       {.name = "a caret", .arrange = Source("a^b.zip"), .dosOffered = false},
       {.name = "a comma", .arrange = Source("a,b.zip"), .dosOffered = false},
       {.name = "non-ASCII letters in UTF-8", .arrange = Source("caf\xc3\xa9.zip")},
+      {.name = "letters that code page 437 lacks",
+       .arrange = Source("\xe6\x97\xa5\xe6\x9c\xac.zip"),
+       .dosOffered = false},
 #ifndef _WIN32
-      // Windows names are UTF-16 text: no name there is a stray byte.
+      // Windows names are UTF-16 text: no name there is a stray byte. Nor can they hold quotes,
+      // wildcards or newlines: POSIX rows only.
       {.name = "a Latin-1 byte, from the Open dialog",
        .arrange = Source("caf\xe9.zip"),
-       .how = Chosen::Browsed},
-#endif
-#ifndef _WIN32
-      // Windows file names cannot hold quotes, wildcards or newlines: POSIX rows only.
+       .how = Chosen::Browsed,
+       .refusal = BadName(
+           "The name of the file to split is not UTF-8 text (it holds the byte 0xE9), so the batch "
+           "file cannot name it on the destination; rename the file to split before splitting it."),
+       .dosOffered = false},
       {.name = "quotes",
        .arrange = Source("say \"hi\".zip"),
-       .refusal = Refused("Error 64: Bad file name"),
+       .refusal = BadName(
+           "The name of the file to split holds a quotation mark (\"), which Windows and MS-DOS do "
+           "not allow in file names; rename the file to split before splitting it."),
        .dosOffered = false},
       {.name = "a newline, from the Open dialog",
        .arrange = Source("two\nlines.zip"),
        .how = Chosen::Browsed,
-       .refusal = Refused("Error 64: Bad file name"),
+       .refusal =
+           BadName("The name of the file to split holds a line break, which Windows and MS-DOS do "
+                   "not allow in file names; rename the file to split before splitting it."),
        .dosOffered = false},
       {.name = "a wildcard",
        .arrange = Source("a*b.zip"),
-       .refusal = Refused("Error 64: Bad file name")},
+       .refusal =
+           BadName("The name of the file to split holds \"*\", which Windows and MS-DOS do not "
+                   "allow in file names; rename the file to split before splitting it.")},
 #endif
-      {.name = "a name of 255 characters",
-       .arrange = Source(longName),
-       .refusal = Refused("Error 64: Bad file name"),
-       .dosOffered = false},
+      {.name = "a name of 255 characters", .arrange = Source(longName), .dosOffered = false},
       {.name = "a name of 255 characters with a short output name",
        .arrange = Source(longName),
        .outputName = [](Desk& d) { return d.folder / "short.zip"; },
-       .refusal = Refused("Error 64: Bad file name")},
+       .dosOffered = false},
   };
   for (const NamedRun& c : cases) {
     SCOPED_TRACE(c.name);
@@ -331,11 +368,11 @@ TEST(BadInputTest, OutputNamesAndPlacesThatWouldLoseOrCannotHoldFiles) {
       {.name = "the output name is the file to split, as proposed", .arrange = Source("data.zip")},
       {.name = "the file to split is piece 1 of its own name",
        .arrange = Source("backup.001"),
-       .refusal = Refused("Error 58: File already exists")},
+       .refusal = SameFile("backup.001")},
       {.name = "the file to split is what the batch file would be called",
        .arrange = Source("backup.BAT"),
        .outputName = [](Desk& d) { return d.folder / "backup.zip"; },
-       .refusal = Refused("Error 58: File already exists")},
+       .refusal = SameFile("backup.BAT")},
       {.name = "piece 2 would be the file to split under another name",
        .arrange =
            [](Desk& d) {
@@ -344,7 +381,7 @@ TEST(BadInputTest, OutputNamesAndPlacesThatWouldLoseOrCannotHoldFiles) {
              return path;
            },
        .outputName = [](Desk& d) { return d.folder / "backup.zip"; },
-       .refusal = Refused("Error 58: File already exists")},
+       .refusal = SameFile("backup.002")},
       {.name = "an output folder that does not exist",
        .arrange = Source("data.zip"),
        .outputName = [](Desk& d) { return d.folder / "missing/data.zip"; },
@@ -376,6 +413,98 @@ TEST(BadInputTest, OutputNamesAndPlacesThatWouldLoseOrCannotHoldFiles) {
              return d.Make("data.zip");
            },
        .replaced = {"data.002"}},
+  };
+  for (const NamedRun& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunNamed(c);
+  }
+}
+
+TEST(BadInputTest, NamesWindowsAndDosCannotHoldAndOutputsThatCannotBeReplaced) {
+  const std::string device = "Error 64: Bad file name\r";
+  const std::string sameName = "Error 58: File already exists\rWindows and DOS take ";
+#ifdef _WIN32
+  // Windows takes names that differ in case alone for one name on this disk too.
+  constexpr bool kCaseTwinIsTheSource = true;
+#else
+  constexpr bool kCaseTwinIsTheSource = false;
+#endif
+  const NamedRun cases[] = {
+#ifndef _WIN32
+      // On Windows no file can bear a device's name to begin with.
+      {.name = "a file to split named like a device",
+       .arrange = Source("con.zip"),
+       .outputName = [](Desk& d) { return d.folder / "report.zip"; },
+       .refusal = device + "con is a device on Windows and DOS, so no file there can be called "
+                           "con.zip; rename the file to split before splitting it."},
+      // On Windows the page-5 probe meets the device itself first (wine: "53 File not found").
+      {.name = "an output name that is a device in capitals",
+       .arrange = Source("data.zip"),
+       .outputName = [](Desk& d) { return d.folder / "LPT1.tar.gz"; },
+       .refusal = device + "LPT1 is a device on Windows and DOS, so no piece there can be called "
+                           "LPT1.001; choose a different output name."},
+      {.name = "a device with a number",
+       .arrange = Source("Com9.zip"),
+       .refusal = device + "Com9 is a device on Windows and DOS, so no file there can be called "
+                           "Com9.zip; rename the file to split before splitting it."},
+#endif
+      {.name = "names that only begin like a device", .arrange = Source("console.zip")},
+      {.name = "COM0, which is no device", .arrange = Source("com0.zip")},
+      {.name = "the batch file is the file to split but for case",
+       .arrange = Source("setup.bat"),
+       .refusal = kCaseTwinIsTheSource
+                      ? "Error 58: File already exists\rsetup.BAT would be written over the file "
+                        "to split, which is the same file; choose a different output name or "
+                        "folder."
+                      : sameName + "setup.BAT and setup.bat for one name, so the batch file "
+                                   "would be written over the file it rebuilds; choose a "
+                                   "different output name."},
+      {.name = "a piece is the file to split but for case",
+       .arrange = Source("X.001"),
+       .outputName = [](Desk& d) { return d.folder / "x.zip"; },
+       .refusal = kCaseTwinIsTheSource
+                      ? "Error 58: File already exists\rx.001 would be written over the file to "
+                        "split, which is the same file; choose a different output name or folder."
+                      : sameName + "x.001 and X.001 for one name, so a piece would be written "
+                                   "over the file to split; choose a different output name."},
+      {.name = "the file to split, in another folder, bears a piece's name",
+       .arrange =
+           [](Desk& d) {
+             fs::create_directory(d.folder / "elsewhere");
+             const std::string path = d.folder / "elsewhere/DATA.002";
+             WriteFile(path, PatternBytes(kFileSize));
+             return path;
+           },
+       .outputName = [](Desk& d) { return d.folder / "data.zip"; },
+       .refusal = sameName + "data.002 and DATA.002 for one name, so a piece would be written "
+                             "over the file to split; choose a different output name."},
+      {.name = "a folder bears a piece's name",
+       .arrange =
+           [](Desk& d) {
+             WriteFile(d.folder / "data.001", "an older piece, kept");
+             fs::create_directory(d.folder / "data.003");
+             return d.Make("data.zip");
+           },
+       .refusal = CannotReplace("Error 75: Path/File access error", "data.003")},
+#ifndef _WIN32
+      // Windows has no FIFOs in its file system.
+      {.name = "a FIFO bears the batch file's name",
+       .arrange =
+           [](Desk& d) {
+             EXPECT_EQ(::mkfifo((d.folder / "data.BAT").c_str(), 0600), 0);
+             return d.Make("data.zip");
+           },
+       .refusal = CannotReplace("Error 75: Path/File access error", "data.BAT")},
+#endif
+      {.name = "an older piece the person may not replace",
+       .arrange =
+           [](Desk& d) {
+             WriteFile(d.folder / "data.002", "read-only");
+             return d.Make("data.zip");
+           },
+       .refusal = CannotReplace("Error 70: Permission denied", "data.002"),
+       // The batch file's name is looked at first, then the pieces' in order.
+       .inject = [](FaultyFileTable& f) { f.FailOn(FileOp::CheckReplaceable, 3, 70); }},
   };
   for (const NamedRun& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,27 +44,30 @@ std::string Number(std::int32_t k) {
 }
 
 // The copy lines of a batch text, after checking the fixed lines around them.
-std::vector<std::string> CopyLinesOf(const std::string& text, const std::string& echoedSource) {
-  const std::vector<std::string> lines = properties::BatchLines(text);
+std::vector<std::string> CopyLinesOf(const std::string& text, const std::string& echoedSource,
+                                     bool utf8 = false) {
+  std::vector<std::string> lines = properties::BatchLines(text);
   if (lines.size() < 8) {
     ADD_FAILURE() << "only " << lines.size() << " lines";
     return {};
   }
   EXPECT_EQ(lines[0], "@Echo off");
+  if (utf8) {
+    EXPECT_EQ(lines[1], "chcp 65001 >nul");
+    lines.erase(lines.begin() + 1);
+  }
   EXPECT_EQ(lines[1], "Echo Created with Parvex.");
   EXPECT_EQ(lines[2], "Echo.");
   EXPECT_EQ(lines[3], "Echo Reading source files...");
   EXPECT_EQ(lines[lines.size() - 3], "Echo.");
   EXPECT_EQ(lines[lines.size() - 2], "Echo Finished writing " + echoedSource);
   EXPECT_EQ(lines.back(), "PAUSE");
-  for (const std::string& line : lines) {
-    EXPECT_LE(line.size(), kMaxBatchLineBytes) << line;
-  }
   return {lines.begin() + 4, lines.end() - 3};
 }
 
 // Checks that the copy lines join pieces 1..n of writtenBase, in order and each once, into the
-// target, and that every line but the last is as full as the limit allows.
+// target; that a line is longer than the limit only when it holds a single piece; and that every
+// line but the last is as full as the limit allows.
 void ExpectCopyLayout(const std::vector<std::string>& copyLines, const std::string& quote,
                       const std::string& writtenBase, const std::string& writtenSource,
                       std::int32_t n) {
@@ -85,9 +89,11 @@ void ExpectCopyLayout(const std::vector<std::string>& copyLines, const std::stri
       pieces = line.substr(lead.size());
     }
     firstOfLine.push_back(listed.size());
-    for (const std::string& piece : SplitOnPlus(pieces)) {
-      listed.push_back(piece);
+    const std::vector<std::string> onLine = SplitOnPlus(pieces);
+    if (line.size() > kMaxBatchLineBytes) {
+      EXPECT_EQ(onLine.size(), 1U) << "a line past the limit holds more than one piece";
     }
+    listed.insert(listed.end(), onLine.begin(), onLine.end());
   }
   std::vector<std::string> expected;
   for (std::int32_t k = 1; k <= n; ++k) {
@@ -160,8 +166,12 @@ TEST(BatchTextTest, PiecesFrom1000OnHaveFourDigits) {
   EXPECT_TRUE(EndsWith(copyLines.back(), " + msie301.1000 + msie301.1001")) << copyLines.back();
 }
 
-TEST(BatchTextTest, LongCopyCommandsAreSpreadOverLinesWithinTheLimit) {
+TEST(BatchTextTest, LongCopyCommandsAreSpreadOverLinesWithinTheLimitWhereverTheNamesAllow) {
   const std::string longBase = std::string(103, 'b') + ".";
+  const std::string tooLongBase = std::string(104, 'b') + ".";
+  const std::string longSource = std::string(106, 's') + ".zip";
+  const std::string longestBase = std::string(250, 'b') + ".";
+  const std::string longestSource = std::string(251, 's') + ".zip";
   const struct {
     BatchForm form;
     std::string base;
@@ -187,6 +197,12 @@ TEST(BatchTextTest, LongCopyCommandsAreSpreadOverLinesWithinTheLimit) {
       {kWin95, "msie301.", "abc.zip", 50, false, "msie301.", "abc.zip"},
       // The longest base that still fits: one piece per line, continuations of 127 bytes.
       {kWin95, longBase, "s.zip", 3, false, longBase, "s.zip"},
+      // Past it, each line that cannot stay within the limit holds one piece.
+      {kWin95, tooLongBase, "s.zip", 3, false, tooLongBase, "s.zip"},
+      {kWin95, "msie301.", longSource, 50, false, "msie301.", longSource},
+      {kWin95, longestBase, longestSource, 1001, false, longestBase, longestSource},
+      {kWin95, std::string(120, '%') + ".", "s.zip", 2, false, std::string(240, '%') + ".",
+       "s.zip"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.form == kWin95 ? "Windows95 " : "MsDos ") + c.base + " " +
@@ -199,69 +215,168 @@ TEST(BatchTextTest, LongCopyCommandsAreSpreadOverLinesWithinTheLimit) {
   }
 }
 
-TEST(BatchTextTest, CheckBatchNamesRefusesNamesThatCannotBeWrittenSafely) {
-  const std::string b103 = std::string(102, 'b') + ".";
-  const std::string b104 = std::string(103, 'b') + ".";
+TEST(BatchTextTest, NamesBeyondAsciiAreWrittenInBytesTheDestinationReads) {
+  const std::string utf8Nihon = "\xe6\x97\xa5\xe6\x9c\xac";  // two CJK characters
+  const struct {
+    BatchForm form;
+    std::string base;
+    std::string source;
+    bool utf8;
+    std::string writtenBase;
+    std::string writtenSource;
+  } cases[] = {
+      // The same bytes in code pages 437 and 850: no code page line.
+      {kWin95, "caf\xc3\xa9.", "caf\xc3\xa9.zip", false, "caf\x82.", "caf\x82.zip"},
+      {kDos, "caf\xc3\xa9.", "caf\xc3\xa9.zip", false, "caf\x82.", "caf\x82.zip"},
+      {kWin95, "\xc3\x9f\xc3\xb1\xc3\x86.", "na\xc3\xafve.zip", false, "\xe1\xa4\x92.",
+       "na\x8bve.zip"},
+      // In 437 at one byte and in 850 at another: UTF-8 for Windows, 437 for MS-DOS.
+      {kWin95, "\xc2\xa2.", "x.zip", true, "\xc2\xa2.", "x.zip"},
+      {kDos, "\xc2\xa2.", "x.zip", false, "\x9b.", "x.zip"},
+      // Not in 437.
+      {kWin95, "x.", "\xc3\xb8.zip", true, "x.", "\xc3\xb8.zip"},
+      {kWin95, utf8Nihon + ".", utf8Nihon + ".zip", true, utf8Nihon + ".", utf8Nihon + ".zip"},
+      // One file, one code page: a name that fits the OEM pages goes in UTF-8 beside one that
+      // does not.
+      {kWin95, "caf\xc3\xa9.", utf8Nihon + ".zip", true, "caf\xc3\xa9.", utf8Nihon + ".zip"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.form == kWin95 ? "Windows95 " : "MsDos ") + c.base + " " + c.source);
+    const std::string quote = c.form == kWin95 ? "\"" : "";
+    const std::string text = RecombineBatchText(c.form, c.base, c.source, 3);
+    const std::vector<std::string> copyLines = CopyLinesOf(text, c.writtenSource, c.utf8);
+    ExpectCopyLayout(copyLines, quote, c.writtenBase, c.writtenSource, 3);
+    EXPECT_EQ(properties::BatchLines(text).size(), c.utf8 ? 9U : 8U);
+  }
+}
+
+TEST(BatchTextTest, TheLineGeneratorGivesTheLinesOfTheText) {
+  for (const std::int32_t n : {1, 2, 50, 1001}) {
+    SCOPED_TRACE(n);
+    RecombineBatchLines lines(kWin95, "\xe6\x97\xa5.", "msie301.zip", n);
+    std::vector<std::string> given;
+    while (std::optional<std::string> line = lines.Next()) {
+      given.push_back(*line);
+    }
+    EXPECT_FALSE(lines.Next());
+    EXPECT_EQ(given, properties::BatchLines(
+                         RecombineBatchText(kWin95, "\xe6\x97\xa5.", "msie301.zip", n)));
+  }
+}
+
+TEST(BatchTextTest, CheckBatchNamesRefusesWhatTheDestinationCannotReadAndSaysWhy) {
   const std::string b105 = std::string(104, 'b') + ".";
-  const std::string b108 = std::string(107, 'b') + ".";
-  const std::string b109 = std::string(108, 'b') + ".";
+  const std::string s255 = std::string(251, 's') + ".zip";
+  const std::string windowsOnly = "choose the Windows 95 form or a different output name.";
+  const std::string renameOrWindows =
+      "choose the Windows 95 form or rename the file to split before splitting it.";
   const struct {
     BatchForm form;
     std::string base;
     std::string source;
     std::int32_t n;
-    bool refused;
+    std::string refusal;  // the explanation line; empty when accepted
   } cases[] = {
-      {kWin95, "msie301.", "msie301.zip", 3, false},
-      {kDos, "msie301.", "msie301.zip", 3, false},
-      {kWin95, "caf\xe9.", "caf\xe9.zip", 3, false},
-      {kWin95, "my file.", "a&b^c%.zip", 3, false},
-      {kDos, "100%.", "100%.zip", 3, false},
-      {kDos, "my file.", "x.zip", 3, true},
-      {kDos, "x.", "a&b.zip", 3, true},
-      {kDos, "a^b.", "x.zip", 3, true},
-      {kWin95, "a\x01.", "x.zip", 3, true},
-      {kWin95, "x.", "a\tb.zip", 3, true},
-      {kDos, "a\x1f.", "x.zip", 3, true},
-      {kWin95, "x.", "a\x7f.zip", 3, true},
-      {kWin95, "a\"b.", "x.zip", 3, true},
-      {kDos, "x.", "a\"b.zip", 3, true},
-      {kWin95, "a<b.", "x.zip", 3, true},
-      {kWin95, "x.", "a>b.zip", 3, true},
-      {kDos, "a|b.", "x.zip", 3, true},
-      {kWin95, "x.", "a|b.zip", 3, true},
-      // Continuation line: copy /b "s.zip" + "<base>003" reaches 127 bytes at 104 characters.
-      {kWin95, b104, "s.zip", 3, false},
-      {kWin95, b105, "s.zip", 3, true},
-      {kWin95, b104, "s.zip", 999, false},
-      {kWin95, b104, "s.zip", 1000, true},
-      {kWin95, b103, "s.zip", 1000, false},
-      {kDos, b108, "s.zip", 3, false},
-      {kDos, b109, "s.zip", 3, true},
-      // Lengths count the bytes as written: a doubled '%' takes two.
-      {kWin95, std::string(101, 'b') + "%.", "s.zip", 3, false},
-      {kWin95, std::string(102, 'b') + "%.", "s.zip", 3, true},
-      // The echo line: "Echo Finished writing " takes 22 of the 127 bytes.
-      {kWin95, "x.", std::string(105, 's'), 3, false},
-      {kWin95, "x.", std::string(106, 's'), 3, true},
-      {kWin95, "x.", std::string(52, '&') + "s", 3, false},
-      {kWin95, "x.", std::string(53, '&'), 3, true},
-      {kDos, "x.", std::string(52, '%') + "s", 3, false},
-      {kDos, "x.", std::string(53, '%'), 3, true},
+      {kWin95, "msie301.", "msie301.zip", 3, ""},
+      {kDos, "msie301.", "msie301.zip", 3, ""},
+      {kWin95, "my file.", "a&b^c%.zip", 3, ""},
+      {kDos, "100%.", "100%.zip", 3, ""},
+      {kDos, "abcdefg.", "x.zip", 999, ""},
+      // Names too long for 127-byte lines are written in longer lines.
+      {kWin95, b105, "s.zip", 3, ""},
+      {kWin95, b105, "s.zip", 1000, ""},
+      {kWin95, "x.", s255, 3, ""},
+      {kWin95, s255.substr(0, 252), s255, 1001, ""},
+      // Beyond ASCII: characters count, not bytes.
+      {kWin95, "caf\xc3\xa9.", "caf\xc3\xa9.zip", 3, ""},
+      {kDos, "caf\xc3\xa9.", "caf\xc3\xa9.zip", 3, ""},
+      {kDos, "caf\xc3\xa9xy.", "x.zip", 3, ""},
+      {kWin95, "\xe6\x97\xa5.", "\xe6\x97\xa5.zip", 3, ""},
+      {kDos, "\xe6\x97\xa5.", "x.zip", 3,
+       "The output name holds \"\xe6\x97\xa5\", which MS-DOS cannot write (it reads code page "
+       "437); " +
+           windowsOnly},
+      {kDos, "x.", "\xc3\xb8.zip", 3,
+       "The name of the file to split holds \"\xc3\xb8\", which MS-DOS cannot write (it reads code "
+       "page 437); " +
+           renameOrWindows},
+      // Refused in both forms, naming the character.
+      {kWin95, "a\x01.", "x.zip", 3,
+       "The output name holds the control character 1, which Windows and MS-DOS do not allow in "
+       "file names; choose a different output name."},
+      {kWin95, "x.", "a\tb.zip", 3,
+       "The name of the file to split holds a tab, which Windows and MS-DOS do not allow in file "
+       "names; rename the file to split before splitting it."},
+      {kDos, "x.", "two\nlines.zip", 3,
+       "The name of the file to split holds a line break, which Windows and MS-DOS do not allow in "
+       "file names; rename the file to split before splitting it."},
+      {kWin95, "x.", "a\x7f.zip", 3,
+       "The name of the file to split holds the control character 127, which a batch file cannot "
+       "hold; rename the file to split before splitting it."},
+      {kWin95, "a\"b.", "x.zip", 3,
+       "The output name holds a quotation mark (\"), which Windows and MS-DOS do not allow in file "
+       "names; choose a different output name."},
+      {kDos, "x.", "a\"b.zip", 3,
+       "The name of the file to split holds a quotation mark (\"), which Windows and MS-DOS do not "
+       "allow in file names; rename the file to split before splitting it."},
+      {kWin95, "a<b.", "x.zip", 3,
+       "The output name holds \"<\", which Windows and MS-DOS do not allow in file names; choose a "
+       "different output name."},
+      {kWin95, "x.", "a>b.zip", 3,
+       "The name of the file to split holds \">\", which Windows and MS-DOS do not allow in file "
+       "names; rename the file to split before splitting it."},
+      {kDos, "a|b.", "x.zip", 3,
+       "The output name holds \"|\", which Windows and MS-DOS do not allow in file names; choose a "
+       "different output name."},
+      {kWin95, "x.", "a:b.zip", 3,
+       "The name of the file to split holds \":\", which Windows and MS-DOS do not allow in file "
+       "names; rename the file to split before splitting it."},
+      {kWin95, "x.", "caf\xe9.zip", 3,
+       "The name of the file to split is not UTF-8 text (it holds the byte 0xE9), so the batch "
+       "file cannot name it on the destination; rename the file to split before splitting it."},
+      {kDos, "\xff.", "x.zip", 3,
+       "The output name is not UTF-8 text (it holds the byte 0xFF), so the batch file cannot name "
+       "it on the destination; choose a different output name."},
+      // The MS-DOS form alone.
+      {kDos, "my file.", "x.zip", 3,
+       "The output name holds a space, which names in an MS-DOS batch file cannot hold; " +
+           windowsOnly},
+      {kDos, "x.", "a&b.zip", 3,
+       "The name of the file to split holds \"&\", which names in an MS-DOS batch file cannot "
+       "hold; " +
+           renameOrWindows},
+      {kDos, "a^b.", "x.zip", 3,
+       "The output name holds \"^\", which names in an MS-DOS batch file cannot hold; " +
+           windowsOnly},
+      {kDos, "abcdefgh.", "x.zip", 3,
+       "The name is too long for an MS-DOS batch file; choose the Windows 95 form or a shorter "
+       "output name."},
+      {kDos, "x.", "x.zip", 1000,
+       "An MS-DOS batch file can join at most 999 pieces; choose the Windows 95 form or larger "
+       "pieces."},
+      // "Echo Finished writing " takes 22 of the 127 bytes; a doubled '%' takes two.
+      {kDos, "x.", std::string(105, 's'), 3, ""},
+      {kDos, "x.", std::string(106, 's'), 3,
+       "The name of the file to split is too long for an MS-DOS batch file; " + renameOrWindows},
+      {kDos, "x.", std::string(52, '%') + "s", 3, ""},
+      {kDos, "x.", std::string(53, '%'), 3,
+       "The name of the file to split is too long for an MS-DOS batch file; " + renameOrWindows},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.form == kWin95 ? "Windows95 " : "MsDos ") + c.base + " | " +
                  c.source + " | " + std::to_string(c.n));
-    if (c.refused) {
+    if (!c.refusal.empty()) {
       try {
         CheckBatchNames(c.form, c.base, c.source, c.n);
         ADD_FAILURE() << "accepted";
       } catch (const FileError& error) {
-        EXPECT_EQ(error.number(), 64);
-        EXPECT_EQ(error.description(), "Bad file name");
+        EXPECT_EQ(FailureMessage(error, "Please choose a different file."),
+                  "Error 64: Bad file name\r" + c.refusal);
       }
-    } else {
-      EXPECT_NO_THROW(CheckBatchNames(c.form, c.base, c.source, c.n));
+      continue;
+    }
+    EXPECT_NO_THROW(CheckBatchNames(c.form, c.base, c.source, c.n));
+    if (c.form == kDos) {
       for (const std::string& line :
            properties::BatchLines(RecombineBatchText(c.form, c.base, c.source, c.n))) {
         EXPECT_LE(line.size(), kMaxBatchLineBytes) << line;

@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 using Snapshot = std::map<std::string, std::string>;
 
 // Four pieces of 65534 bytes (two chunks each) but the last, of 3398 bytes (one chunk): 7 reads,
-// 8 writes with the batch file's, 5 creates, 9 closes, 2 close-alls, 1 probe and 1 delete.
+// 8 writes with the batch file's, 5 creates, 9 closes, 2 close-alls, 5 replace checks, 1 probe and
+// 1 delete.
 constexpr std::int64_t kFileSize = 200000;
 const char* const kPieceSize = "65534";
 
@@ -37,6 +38,11 @@ constexpr int kWriterBox = msgbox::kRetryCancel | msgbox::kExclamation;
 
 std::string PageMessage(const std::string& failure) {
   return failure + "\rPlease choose a different file.";
+}
+std::string CannotReplaceMessage(const std::string& name) {
+  return "Error 70: Permission denied\r" + name +
+         " is there already and cannot be replaced (a folder, or a file you may not change); move "
+         "it away or choose a different output name.";
 }
 std::string WriterMessage(const std::string& failure) {
   return failure + "\rSorry, error trapping is not complete yet.";
@@ -161,6 +167,13 @@ const Fault kFaults[] = {
      PageMessage("Error 57: Device I/O error"), Way::BackToPageFour},
     {"close all, last: the probe's", [](auto& f) { f.FailOn(FileOp::CloseAll, 2, 57); },
      PageMessage("Error 57: Device I/O error"), Way::BackToPageFour},
+    {"replace check, first: the batch file",
+     [](auto& f) { f.FailOn(FileOp::CheckReplaceable, 1, 70); },
+     CannotReplaceMessage("msie301.BAT"), Way::BackToPageFour},
+    {"replace check, middle: piece 2", [](auto& f) { f.FailOn(FileOp::CheckReplaceable, 3, 70); },
+     CannotReplaceMessage("msie301.002"), Way::BackToPageFour},
+    {"replace check, last: piece 4", [](auto& f) { f.FailOn(FileOp::CheckReplaceable, 5, 70); },
+     CannotReplaceMessage("msie301.004"), Way::BackToPageFour},
     {"delete, the only one: the probe file", [](auto& f) { f.FailOn(FileOp::Delete, 1, 70); },
      PageMessage("Error 70: Permission denied"), Way::BackToPageFour},
     {"length, the only one: page 2", [](auto& f) { f.FailOn(FileOp::Length, 1, 57); },
@@ -206,6 +219,7 @@ TEST_F(FaultCampaignTest, TheCleanRunHasTheOperationsTheRowsCount) {
   EXPECT_EQ(f.Calls(FileOp::Write), 8);
   EXPECT_EQ(f.Calls(FileOp::Close), 9);
   EXPECT_EQ(f.Calls(FileOp::CloseAll), 2);
+  EXPECT_EQ(f.Calls(FileOp::CheckReplaceable), 5);
   EXPECT_EQ(f.Calls(FileOp::Delete), 1);
   EXPECT_EQ(clean_->toolkit.shownMessages().size(), 0u);
 
@@ -290,10 +304,12 @@ TEST_F(FaultCampaignTest, CancelChangesNoByteOfTheSourceOrOfAnyOtherFile) {
       ASSERT_TRUE(after.count(name)) << name;
       EXPECT_TRUE(after.at(name) == bytes) << name;
     }
-    // Whatever else is there is pieces of this split, each a true slice of the source.
+    // No batch file makes a set look whole; whatever else is there is pieces of this split, each
+    // a true slice of the source.
+    EXPECT_FALSE(after.count("msie301.BAT"));
     const std::string source = run.before.at("msie301.zip");
     for (const auto& [name, bytes] : after) {
-      if (run.before.count(name) || name == "msie301.BAT")
+      if (run.before.count(name))
         continue;
       ASSERT_TRUE(name.starts_with("msie301.")) << name;
       const int n = std::stoi(name.substr(8));

@@ -27,9 +27,10 @@ using testing::NameOf;
 
 TEST_F(FileTableTest, FailingNamesCarryTheirErrorNumbers) {
   using enum FileOp;
-  const std::vector<FileOp> every = {Length,         LastModified,    OpenBinary,
-                                     OpenForReading, CreateOrReplace, Delete};
-  const std::vector<FileOp> needsRegular = {Length, OpenBinary, OpenForReading, CreateOrReplace};
+  const std::vector<FileOp> every = {Length,          LastModified,     OpenBinary, OpenForReading,
+                                     CreateOrReplace, CheckReplaceable, Delete};
+  const std::vector<FileOp> needsRegular = {Length, OpenBinary, OpenForReading, CreateOrReplace,
+                                            CheckReplaceable};
   struct Case {
     const char* label;
     std::string path;
@@ -53,7 +54,7 @@ TEST_F(FileTableTest, FailingNamesCarryTheirErrorNumbers) {
       {"folder",
        PathOf("folder"),
        errors::kPathFileAccess,
-       {Length, OpenBinary, OpenForReading, CreateOrReplace, Delete}},
+       {Length, OpenBinary, OpenForReading, CreateOrReplace, CheckReplaceable, Delete}},
       {"device", kNullDevice, errors::kPathFileAccess, needsRegular},
       {"empty name", "", errors::kBadFileName, every},
       {"NUL in name", PathOf("file\0x"s), errors::kBadFileName, every},
@@ -71,6 +72,20 @@ TEST_F(FileTableTest, FailingNamesCarryTheirErrorNumbers) {
   EXPECT_TRUE(std::filesystem::is_directory(PathOf("folder")));
   EXPECT_FALSE(files_.Exists(PathOf("missing")));
   EXPECT_FALSE(files_.Exists(PathOf("gone")));
+}
+
+// What CheckReplaceable lets pass, CreateOrReplace can replace; and the check changes nothing.
+TEST_F(FileTableTest, CheckReplaceablePassesWhatCreateOrReplaceReplaces) {
+  std::filesystem::create_hard_link(PathOf("file"), PathOf("hard"));
+  MakeFile("plain", "old");
+  for (const char* name : {"missing", "plain", "hard"}) {
+    SCOPED_TRACE(name);
+    files_.CheckReplaceable(PathOf(name));
+    files_.CreateOrReplace(FileNumber::Two, PathOf(name));
+    files_.Close(FileNumber::Two);
+    EXPECT_EQ(Contents(name), "");
+  }
+  EXPECT_EQ(Contents("file"), "0123456789");
 }
 
 TEST_F(FileTableTest, OpenBinaryKeepsContentsAndCreatesMissingFile) {

@@ -109,10 +109,10 @@ TEST(NamingTest, FilesOfASplitAreNamedFromTheBasePath) {
   EXPECT_EQ(NamePattern(base), R"(c:\data\report.XXX)");
 }
 
-TEST(NamingTest, MsDosFormNeedsShortPlainNamesAndFewerThan1000Pieces) {
+TEST(NamingTest, MsDosFormNeedsShortPlainNamesInCodePage437AndFewerThan1000Pieces) {
   const struct {
-    const char* basePath;
-    const char* sourcePath;
+    std::string basePath;
+    std::string sourcePath;
     std::int32_t pieceCount;
     PathStyle style;
     bool allowed;
@@ -141,10 +141,18 @@ TEST(NamingTest, MsDosFormNeedsShortPlainNamesAndFewerThan1000Pieces) {
       {"/home/my docs/report.", "/home/my docs/report.zip", 3, kPosix, true},
       // Counted whole on POSIX: 12 characters.
       {R"(c:\d\report.)", "report.zip", 3, kPosix, false},
+      // Characters count, not bytes; they must be in code page 437.
+      {"/home/ann/caf\xc3\xa9xyz.", "/home/ann/caf\xc3\xa9.zip", 3, kPosix, true},
+      {"/home/ann/\xc2\xa2.", "/home/ann/x.zip", 3, kPosix, true},
+      {"/home/ann/\xe6\x97\xa5.", "/home/ann/x.zip", 3, kPosix, false},
+      {"/home/ann/x.", "/home/ann/\xc3\xb8.zip", 3, kPosix, false},
+      {"/home/ann/caf\xe9.", "/home/ann/x.zip", 3, kPosix, false},
+      // Every line must fit in 127 bytes: "Echo Finished writing " and the source's name.
+      {"/home/ann/x.", "/home/ann/" + std::string(105, 's'), 3, kPosix, true},
+      {"/home/ann/x.", "/home/ann/" + std::string(106, 's'), 3, kPosix, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.basePath) + " | " + c.sourcePath + " | " +
-                 std::to_string(c.pieceCount));
+    SCOPED_TRACE(c.basePath + " | " + c.sourcePath + " | " + std::to_string(c.pieceCount));
     EXPECT_EQ(MsDosFormAllowed(c.basePath, c.sourcePath, c.pieceCount, c.style), c.allowed);
   }
 }

@@ -180,8 +180,37 @@ TEST(CheckOutputNamesTest, RefusesOutputsThatAreTheFileToSplit) {
     rig.job.PieceCount = c.pieces;
 
     EXPECT_EQ(ErrorNumberOf([&] { CheckOutputNames(rig.session, false); }), c.error);
-    EXPECT_TRUE(rig.files.Log().empty());
+    for (const std::string& entry : rig.files.Log())
+      EXPECT_TRUE(entry.starts_with("CheckReplaceable ")) << entry;
     EXPECT_EQ(ReadFile(rig.dir / c.source), "source bytes");
+  }
+}
+
+TEST(CheckOutputNamesTest, RefusesOutputNamesThatCannotBeReplacedLookedUpOrListed) {
+  const struct {
+    const char* name;
+    std::string folderName;
+    std::int32_t pieces;  // more than 64 are found by listing the folder
+    int error;
+  } cases[] = {
+      {"a folder under a piece's name", "backup.002", 3, 75},
+      {"a folder under the batch file's name", "backup.BAT", 3, 75},
+      {"a folder under a piece's name, listed", "backup.500", 1000, 75},
+      {"a folder under a four-digit piece's name, listed", "backup.1000", 1000, 75},
+      {"a folder past the last piece", "backup.1001", 1000, 0},
+      {"a folder under the probe's name", "backup.000", 1000, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    WriteFile(rig.dir / "data.bin", "source bytes");
+    fs::create_directory(rig.dir / c.folderName);
+    rig.job.SourcePath = rig.dir / "data.bin";
+    rig.job.BasePath = rig.dir / "backup.";
+    rig.job.PieceCount = c.pieces;
+
+    EXPECT_EQ(ErrorNumberOf([&] { CheckOutputNames(rig.session, false); }), c.error);
+    EXPECT_TRUE(fs::is_directory(rig.dir / c.folderName));
   }
 }
 

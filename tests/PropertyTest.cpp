@@ -21,11 +21,14 @@ class Draw {
 
   std::uint32_t Below(std::uint32_t n) { return static_cast<std::uint32_t>(engine_() % n); }
 
+  // Up to maxLength characters of the alphabet, each whole; a byte of the alphabet that is not
+  // part of UTF-8 is drawn as itself.
   std::string Text(std::string_view alphabet, std::size_t maxLength) {
-    std::string text(Below(static_cast<std::uint32_t>(maxLength) + 1), ' ');
-    for (char& c : text)
-      c = alphabet[Below(static_cast<std::uint32_t>(alphabet.size()))];
-    return text;
+    const std::u32string characters = DecodeUtf8(alphabet);
+    std::u32string text(Below(static_cast<std::uint32_t>(maxLength) + 1), U' ');
+    for (char32_t& c : text)
+      c = characters[Below(static_cast<std::uint32_t>(characters.size()))];
+    return EncodeUtf8(text);
   }
 
   std::int32_t Size() {
@@ -42,11 +45,14 @@ class Draw {
   std::mt19937 engine_;
 };
 
-// Letters, the separators of both styles, points, and everything a batch line treats specially.
-constexpr std::string_view kNameAlphabet = "ab.\\/:  %&^\"+,;=*?|<>()!~\t\n\r\x7f\xc3\xa9";
+// Letters, the separators of both styles, points, everything a batch line treats specially, and
+// letters beyond ASCII: in both OEM code pages at one byte (e acute), in both at different bytes
+// (cent), in 850 only (o slash), in neither (a CJK character), and a Latin-1 byte.
+constexpr std::string_view kNameAlphabet =
+    "ab.\\/:  %&^\"+,;=*?|<>()!~\t\n\r\x7f\xc3\xa9\xc2\xa2\xc3\xb8\xe6\x97\xa5\xe9";
 
-// What names in either form can hold: letters, points, the characters that are escaped.
-constexpr std::string_view kWritableAlphabet = "abcd.%\xc3\xa9~()!";
+// What names in the Windows 95 form can hold: letters, points, the characters that are escaped.
+constexpr std::string_view kWritableAlphabet = "abcd.%~()!&^ \xc3\xa9\xc2\xa2\xc3\xb8\xe6\x97\xa5";
 
 std::string Shown(std::string_view text) {
   std::string shown;
@@ -119,7 +125,7 @@ TEST(PropertyTest, BatchTextOfAcceptedNamesIsSoundAndOthersAreRefused) {
       sourceName = "x";
     // Names of plain letters, long enough to fill lines, now and then.
     if (draw.Below(4) == 0) {
-      const std::string letters(draw.Below(110), 'n');
+      const std::string letters(draw.Below(260), 'n');
       sourceName = letters + ".zip";
     }
     const std::int32_t pieceCount = draw.Below(10) == 0 ? kCounts[draw.Below(std::size(kCounts))]
@@ -229,6 +235,27 @@ TEST(PropertyTest, TheBatchCheckCatchesBrokenTexts) {
   for (const auto& c : broken) {
     EXPECT_TRUE(properties::CheckBatchText(c.text, c.form, "msie301.", "msie301.zip", 3)) << c.name;
   }
+  EXPECT_TRUE(properties::CheckBatchText(replaced("@Echo off", "@Echo off\r\nchcp 65001 >nul"),
+                                         BatchForm::Windows95, "msie301.", "msie301.zip", 3))
+      << "a code page line for ASCII names";
+
+  // Names beyond ASCII in the bytes of the wrong code page.
+  const std::string cafe = "caf\xc3\xa9.";
+  const std::string oemText = RecombineBatchText(BatchForm::Windows95, cafe, "x.zip", 3);
+  ASSERT_FALSE(properties::CheckBatchText(oemText, BatchForm::Windows95, cafe, "x.zip", 3));
+  const auto utf8Text = [&](std::string text) {
+    for (std::size_t at = text.find('\x82'); at != std::string::npos; at = text.find('\x82'))
+      text.replace(at, 1, "\xc3\xa9");
+    return text;
+  };
+  EXPECT_TRUE(properties::CheckBatchText(utf8Text(oemText), BatchForm::Windows95, cafe, "x.zip", 3))
+      << "UTF-8 names without the code page line";
+  const std::string cent = "\xc2\xa2.";
+  const std::string centText = RecombineBatchText(BatchForm::Windows95, cent, "x.zip", 3);
+  ASSERT_FALSE(properties::CheckBatchText(centText, BatchForm::Windows95, cent, "x.zip", 3));
+  EXPECT_TRUE(properties::CheckBatchText(RecombineBatchText(BatchForm::MsDos, cent, "x.zip", 3),
+                                         BatchForm::Windows95, cent, "x.zip", 3))
+      << "code page 437 bytes that 850 reads as another letter";
 }
 
 }  // namespace

@@ -183,7 +183,9 @@ TEST_F(QuickSplitTest, DiskSizeFailuresAreReportedAndEndTheProgram) {
       {folder / "a.bin " + folder / "b.bin",
        "Error 76: Path not found\rThis could be caused by dropping multiple files."},
       {folder / "folder", "Error 75: Path/File access error\rSorry, this file cannot be split."},
-      {folder / "huge.bin", "Error 6: Overflow\rSorry, this file cannot be split."},
+      {folder / "huge.bin",
+       "Error 6: Overflow\rThe largest file that can be split has 2147483647 bytes; this one is "
+       "larger."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.commandLine);

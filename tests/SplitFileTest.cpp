@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 
 #include "platform/headless/HeadlessToolkit.h"
 #include "split/BatchText.h"
+#include "split/ChunkPlan.h"
 #include "split/FileError.h"
 #include "split/HostFileTable.h"
 #include "split/Naming.h"
@@ -46,6 +49,13 @@ std::string ErrorBoxText(const std::string& failure) {
   return failure + "\rSorry, error trapping is not complete yet.";
 }
 
+// The writer's box for an output name that is the file being split.
+std::string ClashBoxText(const std::string& name) {
+  return "Error 58: File already exists\r" + name +
+         " is the file being split under another name; remove or rename that name and press "
+         "Retry.";
+}
+
 // Names of everything in a folder, sorted.
 Lines Names(const TempFolder& folder) {
   Lines names;
@@ -54,6 +64,10 @@ Lines Names(const TempFolder& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+DiskFreeSpace BlankDisk(std::uint64_t bytes) {
+  return {1, 1, bytes, bytes};
 }
 
 // A headless toolkit that also lets the test look around at every yield.
@@ -285,6 +299,203 @@ TEST(SplitFileTest, EveryReadAndWriteIsFollowedByAYieldWithTheBarsAdvanced) {
     EXPECT_EQ(mark.pointer, kPointerHourglass);
 }
 
+// Everything the writer does that the person or the disk sees, in order: file operations, yields,
+// every setting of a bar ("current 90/0": its Max and Value after the setting), status texts,
+// pointers and message boxes.
+class StepTrace {
+ public:
+  explicit StepTrace(Rig& rig) : rig_(rig) {
+    SplitTestWindow& w = rig.window;
+    rig.ui.onYield = [this] { Add("yield"); };
+    w.prgCurrent.viewUpdate = [this, &w] { Add("current " + Figures(w.prgCurrent)); };
+    w.prgOverall.viewUpdate = [this, &w] { Add("overall " + Figures(w.prgOverall)); };
+    w.lblStatus.viewUpdate = [this, &w] { Add("status " + w.lblStatus.caption()); };
+    w.viewUpdate = [this, &w] { Add("pointer " + std::to_string(w.mousePointer())); };
+  }
+
+  void Add(const std::string& event) {
+    TakeOperations();
+    events_.push_back(event);
+  }
+
+  // The events, with the two bar settings that stand together between other events in one order,
+  // as that order is free.
+  Lines Events() {
+    TakeOperations();
+    return InBarOrder(events_);
+  }
+
+  static Lines InBarOrder(Lines events) {
+    auto isBar = [](const std::string& e) {
+      return e.starts_with("current ") || e.starts_with("overall ");
+    };
+    for (auto run = events.begin(); run != events.end();) {
+      auto end = std::find_if_not(run, events.end(), isBar);
+      std::sort(run, end);
+      run = end == events.end() ? end : std::next(end);
+    }
+    return events;
+  }
+
+ private:
+  static std::string Figures(const ProgressBar& bar) {
+    return std::to_string(bar.max()) + "/" + std::to_string(bar.value());
+  }
+  void TakeOperations() {
+    const Lines log = rig_.Log();
+    for (; taken_ < log.size(); ++taken_)
+      events_.push_back(log[taken_]);
+  }
+
+  Rig& rig_;
+  std::size_t taken_ = 0;
+  Lines events_;
+};
+
+// The writer's steps as its design lists them, worked out for one plan, to compare the trace with.
+class StepList {
+ public:
+  StepList(const Plan& plan, std::int64_t currentMax, std::int64_t currentValue,
+           std::int64_t overallMax, std::int64_t overallValue, bool direct)
+      : plan_(plan), current_{currentMax, currentValue}, overall_{overallMax, overallValue} {
+    const ChunkPlan full = ChunkPlanOf(plan.pieceSize);
+    const ChunkPlan last = ChunkPlanOf(plan.last);
+    const std::string source = "msie301.zip";
+    Add("pointer 13");
+    Add("Close 1");
+    Add("OpenForReading 1 " + source);
+    Add("yield");
+    SetCurrent(2 * full.count, current_.value);
+    SetCurrent(current_.max, 0);
+    SetOverall(2 * (last.count + std::int64_t{full.count} * (plan.count - 1)), overall_.value);
+    SetOverall(overall_.max, 0);
+    for (std::int32_t n = 1; n < plan.count; ++n) {
+      Add("yield");
+      Add("status " + StatusOf(n));
+      Add("yield");
+      Add("CreateOrReplace 2 " + PieceName("msie301.", n));
+      Add("yield");
+      Chunks(n, full);
+      Add("Close 2");
+      SetCurrent(current_.max, 0);
+      if (direct)
+        Add("box " + kNextDisk);
+    }
+    Add("yield");
+    Add("status " + StatusOf(plan.count));
+    SetCurrent(2 * last.count, current_.value);
+    SetCurrent(current_.max, 0);
+    Add("yield");
+    Add("CreateOrReplace 2 " + PieceName("msie301.", plan.count));
+    Add("yield");
+    Chunks(plan.count, last);
+    Add("Close 2");
+    Add("Close 1");
+    Add("status Working on .BAT file.");
+    Add("Close 2");
+    Add("CreateOrReplace 2 msie301.BAT");
+    const std::string batch =
+        RecombineBatchText(BatchForm::Windows95, "msie301.", source, plan.count);
+    Add("Write 2 @1 " + std::to_string(batch.size()));
+    Add("Close 2");
+    Add("pointer 0");
+    Add("status ");
+  }
+
+  Lines Events() const { return StepTrace::InBarOrder(events_); }
+
+ private:
+  struct Bar {
+    std::int64_t max;
+    std::int64_t value;
+  };
+
+  void Add(const std::string& event) { events_.push_back(event); }
+  void SetCurrent(std::int64_t max, std::int64_t value) {
+    current_ = {max, value};
+    Add("current " + std::to_string(max) + "/" + std::to_string(value));
+  }
+  void SetOverall(std::int64_t max, std::int64_t value) {
+    overall_ = {max, value};
+    Add("overall " + std::to_string(max) + "/" + std::to_string(value));
+  }
+  std::string StatusOf(std::int32_t n) const {
+    return "Working on file " + std::to_string(n) + " of " + std::to_string(plan_.count) + ".";
+  }
+  void Advance() {
+    SetCurrent(current_.max, current_.value + 1);
+    SetOverall(overall_.max, overall_.value + 1);
+  }
+  void Transfer(std::int32_t n, std::int32_t c, std::int32_t size) {
+    const std::int64_t inPiece = std::int64_t{c - 1} * kChunkSize;
+    const std::int64_t from = std::int64_t{n - 1} * plan_.pieceSize + inPiece + 1;
+    Add("Read 1 @" + std::to_string(from) + " " + std::to_string(size));
+    Advance();
+    Add("yield");
+    Add("Write 2 @" + std::to_string(inPiece + 1) + " " + std::to_string(size));
+    Advance();
+    Add("yield");
+  }
+  void Chunks(std::int32_t n, ChunkPlan chunks) {
+    for (std::int32_t c = 1; c < chunks.count; ++c)
+      Transfer(n, c, kChunkSize);
+    Add("yield");
+    Add("yield");
+    Transfer(n, chunks.count, chunks.tail);
+  }
+
+  Plan plan_;
+  Bar current_;
+  Bar overall_;
+  Lines events_;
+};
+
+TEST(SplitFileTest, TheWriterTakesExactlyItsListedStepsWithEveryYield) {
+  const struct {
+    const char* name;
+    Plan plan;
+    bool direct;
+  } cases[] = {
+      {"pieces of two chunks and a last of one", kFourPieces, false},
+      {"pieces smaller than a chunk", {100, 30, 4, 10}, false},
+      {"every piece full, a multiple of the chunk", {65534 * 3, 65534, 3, 65534}, false},
+      {"direct to disks", {70000, 40000, 2, 30000}, true},
+      {"direct to disks, three disks", {110000, 40000, 3, 30000}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.Prepare(c.plan);
+    // The bars and the label hold what an earlier run left.
+    rig.window.prgCurrent.setMax(7);
+    rig.window.prgCurrent.setValue(5);
+    rig.window.prgOverall.setMax(9);
+    rig.window.prgOverall.setValue(9);
+    rig.window.lblStatus.setCaption("Ready");
+    StepTrace trace(rig);
+    if (c.direct) {
+      rig.ui.addDrive(rig.dir.path(), {});
+      rig.window.drvDirect.setDrive(rig.dir.path());
+      rig.window.optDirect.select();
+      for (int disk = 1; disk < c.plan.count; ++disk) {
+        rig.ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk, [&] {
+          trace.Add("box " + kNextDisk);
+          rig.ui.setDisk(rig.dir.path(), BlankDisk(std::uint64_t(c.plan.pieceSize)));
+        });
+      }
+    }
+
+    rig.Split();
+
+    const Lines expected = StepList(c.plan, 7, 5, 9, 9, c.direct).Events();
+    const Lines actual = trace.Events();
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      ASSERT_EQ(actual[i], expected[i]) << "step " << i;
+    EXPECT_EQ(rig.ui.pendingMessages(), 0u);
+  }
+}
+
 TEST(SplitFileTest, BatchFileHoldsTheCopyLineInEitherForm) {
   const std::string lines =
       "@Echo off\r\nEcho Created with Parvex.\r\nEcho.\r\nEcho Reading source files...\r\n";
@@ -427,27 +638,28 @@ TEST(SplitFileTest, CancelInTheErrorBoxEndsWithTheEarlierPiecesAndNoBatchFile) {
 
 TEST(SplitFileTest, RefusesToWriteOverTheFileBeingSplit) {
   constexpr Plan plan{100, 40, 3, 20};
-  const std::string refused = ErrorBoxText("Error 58: File already exists");
   const struct {
     const char* name;
     std::string sourceName;
     std::function<void(const TempFolder&)> arrange;
     std::string base;
+    std::string clash;
     int piecesWritten;
   } cases[] = {
-      {"piece 1 by the same name", "backup.001", {}, "backup.", 0},
+      {"piece 1 by the same name", "backup.001", {}, "backup.", "backup.001", 0},
       {"piece 2 by a hard link", "data.bin",
        [](const TempFolder& d) {
          std::filesystem::create_hard_link(d / "data.bin", d / "backup.002");
        },
-       "backup.", 1},
+       "backup.", "backup.002", 1},
 #ifndef _WIN32
       // Symbolic links: Windows makes them only with a privilege, and wine only pretends to.
       {"piece 1 through a linked folder", "backup.001",
        [](const TempFolder& d) { std::filesystem::create_directory_symlink(d.path(), d / "via"); },
-       "via/backup.", 0},
+       "via/backup.", "backup.001", 0},
 #endif
-      {"the batch file", "backup.BAT", {}, "backup.", 3},
+      // The older batch file goes before the first piece, so the clash shows before any piece.
+      {"the batch file", "backup.BAT", {}, "backup.", "backup.BAT", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -455,7 +667,7 @@ TEST(SplitFileTest, RefusesToWriteOverTheFileBeingSplit) {
     rig.Prepare(plan, c.sourceName, c.base);
     if (c.arrange)
       c.arrange(rig.dir);
-    rig.ui.expectMessage(refused, kErrorBox, msgbox::kCancel);
+    rig.ui.expectMessage(ClashBoxText(c.clash), kErrorBox, msgbox::kCancel);
 
     EXPECT_THROW(rig.Split(), ProgramEnded);
 
@@ -463,6 +675,165 @@ TEST(SplitFileTest, RefusesToWriteOverTheFileBeingSplit) {
     for (int n = 1; n <= c.piecesWritten; ++n) {
       EXPECT_EQ(rig.Piece(n), rig.source.substr(std::size_t(n - 1) * 40, 40));
     }
+  }
+}
+
+TEST(SplitFileTest, TheOlderBatchFileGoesFirstAndARunThatStopsLeavesNone) {
+  const struct {
+    const char* name;
+    std::function<void(Rig&)> stop;  // arranges how the run stops; none runs to the end
+  } cases[] = {
+      {"runs to the end", {}},
+      {"Cancel when piece 2 cannot be written",
+       [](Rig& r) {
+         r.files.FailOn(FileOp::Write, 3, 61);
+         r.ui.expectMessage(ErrorBoxText("Error 61: Disk full"), kErrorBox, msgbox::kCancel);
+       }},
+      {"Cancel when the batch text cannot be written",
+       [](Rig& r) {
+         r.files.FailOn(FileOp::Write, 8, 61);
+         r.ui.expectMessage(ErrorBoxText("Error 61: Disk full"), kErrorBox, msgbox::kCancel);
+       }},
+      {"the program ends in the middle of piece 3",
+       [](Rig& r) {
+         r.ui.onYield = [&r] {
+           if (r.files.Calls(FileOp::CreateOrReplace) == 3)
+             r.ui.endProgram();
+         };
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.Prepare(kFourPieces);
+    const std::string batch = BatchName(rig.job.BasePath);
+    WriteFile(batch, "the batch file of an older split");
+    for (int n = 1; n <= 4; ++n)
+      WriteFile(PieceName(rig.job.BasePath, n), "an older piece");
+    bool goneBeforeThePieces = false;
+    rig.ui.atYield(
+        1, [&] { goneBeforeThePieces = !rig.Exists(batch) && rig.Piece(1) == "an older piece"; });
+    if (c.stop)
+      c.stop(rig);
+
+    bool ended = false;
+    try {
+      rig.Split();
+    } catch (const ProgramEnded&) {
+      ended = true;
+    }
+
+    EXPECT_TRUE(goneBeforeThePieces);
+    EXPECT_EQ(ended, bool(c.stop));
+    EXPECT_EQ(rig.Exists(batch), !c.stop);
+    EXPECT_EQ(rig.ui.pendingMessages(), 0u);
+    EXPECT_FALSE(rig.files.IsOpen(FileNumber::Two));
+  }
+}
+
+// What the writer throws instead of writing the batch file.
+std::string RefusalOf(Rig& rig) {
+  try {
+    rig.Split();
+  } catch (const FileError& failure) {
+    return FailureMessage(failure, "(no explanation)");
+  }
+  return "(no refusal)";
+}
+
+TEST(SplitFileTest, ASourceThatChangesWhileItIsCutGetsNoBatchFile) {
+  const std::string changed =
+      "Error 75: Path/File access error\rThe file to split changed while it was being split, so "
+      "the pieces do not make it up and no batch file was written; once nothing is changing it, "
+      "go back to its name and split it again.";
+  constexpr std::time_t aWhileAgo = 946684800;
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> change;  // at the tenth yield
+    std::function<void(const std::string&)> before = {};
+  } cases[] = {
+#ifndef _WIN32
+      // Windows: the split holds the source open against writers, so it cannot change in place.
+      {"appended to",
+       [](const std::string& path) { std::ofstream(path, std::ios::app) << "more"; }},
+      {"rewritten in place, its length kept",
+       [](const std::string& path) {
+         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(150000);
+         file << "rewritten";
+       }},
+      // Windows: the source is held open, and wine refuses to rename another file over it.
+      {"replaced by another file of the same length and time",
+       [&](const std::string& path) {
+         WriteFile(path + ".new", ReadFile(path));
+         testing::SetLastModified(path + ".new", aWhileAgo);
+         std::filesystem::rename(path + ".new", path);
+       }},
+#endif
+      {"longer than when its size was measured",
+       {},
+       [](const std::string& path) { std::ofstream(path, std::ios::app) << "more"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.Prepare(kFourPieces);
+    const std::string source = rig.job.SourcePath;
+    testing::SetLastModified(source, aWhileAgo);
+    if (c.before)
+      c.before(source);
+    if (c.change)
+      rig.ui.atYield(10, [&] { c.change(source); });
+
+    EXPECT_EQ(RefusalOf(rig), changed);
+
+    EXPECT_FALSE(rig.Exists(BatchName(rig.job.BasePath)));
+    for (int n = 1; n <= 4; ++n)
+      EXPECT_TRUE(rig.Exists(PieceName(rig.job.BasePath, n))) << "piece " << n;
+    EXPECT_FALSE(rig.files.IsOpen(FileNumber::One));
+    EXPECT_FALSE(rig.files.IsOpen(FileNumber::Two));
+  }
+}
+
+TEST(SplitFileTest, ASetThatIsNotWholeAtTheEndGetsNoBatchFile) {
+  const std::string again =
+      ", so the set of pieces is not whole and no batch file was written; press Finish to split "
+      "again.";
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> change;  // once piece 3 is begun, given the folder
+    std::string refusal;
+  } cases[] = {
+#ifndef _WIN32
+      // Windows: the piece being written is held open against removers, so the folder stays.
+      {"the output folder deleted and made again",
+       [](const std::string& out) {
+         std::filesystem::remove_all(out);
+         std::filesystem::create_directory(out);
+       },
+       "Error 53: File not found\rmsie301.001 is gone" + again},
+#endif
+      {"a piece cut short",
+       [](const std::string& out) { std::filesystem::resize_file(out + "/msie301.002", 10); },
+       "Error 75: Path/File access error\rmsie301.002 is no longer 65534 bytes long" + again},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    std::filesystem::create_directory(rig.dir / "out");
+    rig.Prepare(kFourPieces, "msie301.zip", "out/msie301.");
+    bool changed = false;
+    rig.ui.onYield = [&] {
+      if (!changed && rig.files.Calls(FileOp::CreateOrReplace) == 3) {
+        changed = true;
+        c.change(rig.dir / "out");
+      }
+    };
+
+    EXPECT_EQ(RefusalOf(rig), c.refusal);
+
+    EXPECT_FALSE(rig.Exists(BatchName(rig.job.BasePath)));
+    EXPECT_TRUE(rig.Exists(PieceName(rig.job.BasePath, 4)));
   }
 }
 
@@ -475,17 +846,13 @@ TEST(SplitFileTest, RetryAfterTheClashIsGoneWritesThePiece) {
   Rig rig;
   rig.Prepare({100, 40, 3, 20}, "data.bin", "backup.");
   std::filesystem::create_hard_link(rig.dir / "data.bin", rig.dir / "backup.002");
-  rig.ui.expectMessage(ErrorBoxText("Error 58: File already exists"), kErrorBox, msgbox::kRetry,
+  rig.ui.expectMessage(ClashBoxText("backup.002"), kErrorBox, msgbox::kRetry,
                        [&] { std::filesystem::remove(rig.dir / "backup.002"); });
 
   rig.Split();
 
   EXPECT_TRUE(ReadFile(rig.dir / "data.bin") == rig.source);
   EXPECT_TRUE(rig.Piece(1) + rig.Piece(2) + rig.Piece(3) == rig.source);
-}
-
-DiskFreeSpace BlankDisk(std::uint64_t bytes) {
-  return {1, 1, bytes, bytes};
 }
 
 // Figures of a direct-to-disk split of 70000 bytes onto disks of 40000 bytes.
@@ -566,6 +933,22 @@ TEST(SplitFileTest, EachPieceButTheLastWaitsForAnAcceptedDisk) {
       EXPECT_TRUE(joined == rig.source);
     }
   }
+}
+
+TEST(SplitFileTest, DirectToDiskWritesTheBatchFileThoughTheEarlierPiecesAreOnOtherDisks) {
+  DirectRig rig(false, 3);
+  for (int disk = 2; disk <= 3; ++disk) {
+    // The full disk goes out of the drive: its piece is no longer here.
+    rig.ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk, [&rig, disk] {
+      std::filesystem::remove(PieceName(rig.job.BasePath, disk - 1));
+      rig.ui.setDisk(rig.dir.path(), BlankDisk(DirectRig::kDisk));
+    });
+  }
+
+  rig.Split();
+
+  EXPECT_EQ(rig.Piece(3).size(), 30000u);
+  EXPECT_EQ(rig.Batch(), RecombineBatchText(BatchForm::Windows95, "msie301.", "msie301.zip", 3));
 }
 
 TEST(SplitFileTest, CancelAtTheNextDiskPromptEndsBeforeTheNextPiece) {

@@ -126,11 +126,13 @@ TEST_F(WizardTest, FilesThatCannotBeSplitFailOnPageTwo) {
   struct Case {
     std::string path;
     std::string message;
+    std::string explanation = "Please choose a different file.";
   };
   std::vector<Case> cases = {
       {folder.path(), "Error 75: Path/File access error"},
       {kNullDevice, "Error 75: Path/File access error"},
-      {huge, "Error 6: Overflow"},
+      {huge, "Error 6: Overflow",
+       "The largest file that can be split has 2147483647 bytes; this one is larger."},
       {folder / "no/such/folder.zip", "Error 76: Path not found"},
   };
 #ifndef _WIN32
@@ -145,7 +147,7 @@ TEST_F(WizardTest, FilesThatCannotBeSplitFailOnPageTwo) {
     SCOPED_TRACE(test.path);
     person::SelectAll(main().txtFTSName);
     person::Type(main().txtFTSName, test.path);
-    toolkit.expectMessage(test.message + "\rPlease choose a different file.", kErrorBox);
+    toolkit.expectMessage(test.message + "\r" + test.explanation, kErrorBox);
     Next();
     ExpectState(main(), WS::FileToSplit);
   }
@@ -174,8 +176,11 @@ TEST_F(WizardTest, SplittingAPieceOfItselfIsRefusedBeforeAnythingIsWritten) {
   ToPieceSizePage(source);
   Next();
   Next();
-  toolkit.expectMessage("Error 58: File already exists\rPlease choose a different file.",
-                        kErrorBox);
+  toolkit.expectMessage(
+      "Error 58: File already exists\rbackup.001 would be written over the file "
+      "to split, which is the same file; choose a different output name or "
+      "folder.",
+      kErrorBox);
   Next();
   ExpectState(main(), WS::Recombining);
   EXPECT_EQ(ReadFile(source), before);

@@ -41,7 +41,7 @@ TEST_F(PosixFileTableTest, FifosAndDanglingLinksCarryTheirErrorNumbers) {
       {"FIFO",
        PathOf("fifo"),
        errors::kPathFileAccess,
-       {Length, OpenBinary, OpenForReading, CreateOrReplace}},
+       {Length, OpenBinary, OpenForReading, CreateOrReplace, CheckReplaceable}},
   };
   for (const Case& c : cases) {
     for (FileOp op : c.ops) {
@@ -81,6 +81,19 @@ TEST_F(PosixFileTableTest, WritePastTheSizeLimitIsDiskFull) {
   std::signal(SIGXFSZ, savedSignal);
   EXPECT_EQ(number, errors::kDiskFull);
   EXPECT_EQ(files_.Length(PathOf("piece")), 100);
+}
+
+// What CheckReplaceable lets pass, CreateOrReplace replaces, the link and not its target.
+TEST_F(PosixFileTableTest, CheckReplaceablePassesLinksThatCreateOrReplaceReplaces) {
+  ASSERT_EQ(::symlink(PathOf("folder").c_str(), PathOf("to-folder").c_str()), 0);
+  for (const char* name : {"dangling", "to-folder"}) {
+    SCOPED_TRACE(name);
+    files_.CheckReplaceable(PathOf(name));
+    files_.CreateOrReplace(FileNumber::Two, PathOf(name));
+    files_.Close(FileNumber::Two);
+    EXPECT_EQ(Contents(name), "");
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(PathOf("folder")));
 }
 
 TEST_F(PosixFileTableTest, IdentityFollowsSymbolicLinks) {

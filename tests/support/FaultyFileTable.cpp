@@ -87,6 +87,11 @@ void FaultyFileTable::CreateOrReplace(FileNumber file, const std::string& path) 
       [&](int) { inner_.CreateOrReplace(file, path); });
 }
 
+void FaultyFileTable::CheckReplaceable(const std::string& path) {
+  Run(FileOp::CheckReplaceable, "CheckReplaceable " + path,
+      [&](int) { inner_.CheckReplaceable(path); });
+}
+
 void FaultyFileTable::Read(FileNumber file, std::int64_t position, std::span<char> buffer) {
   Run(FileOp::Read, TransferText("Read", file, position, buffer.size()), [&](int occurrence) {
     if (std::find(shortReads_.begin(), shortReads_.end(), occurrence) != shortReads_.end()) {

@@ -23,6 +23,7 @@ enum class FileOp {
   Write,
   Close,
   CloseAll,
+  CheckReplaceable,
   Delete
 };
 
@@ -41,8 +42,8 @@ class FaultyFileTable final : public FileTable {
   // Calls of `op` so far, failed ones included.
   int Calls(FileOp op) const;
   // Every call of the operations above in order, as "CreateOrReplace 2 /path", "Write 2 @1 32767",
-  // "Close 2", "CloseAll"; a call that threw ends in " !" and its error number, as "Write 2 @1 5
-  // !61".
+  // "Close 2", "CloseAll", "CheckReplaceable /path"; a call that threw ends in " !" and its error
+  // number, as "Write 2 @1 5 !61".
   std::vector<std::string> Log() const { return log_; }
 
   std::int64_t Length(const std::string& path) override;
@@ -50,6 +51,7 @@ class FaultyFileTable final : public FileTable {
   void OpenBinary(FileNumber file, const std::string& path) override;
   void OpenForReading(FileNumber file, const std::string& path) override;
   void CreateOrReplace(FileNumber file, const std::string& path) override;
+  void CheckReplaceable(const std::string& path) override;
   void Read(FileNumber file, std::int64_t position, std::span<char> buffer) override;
   void Write(FileNumber file, std::int64_t position, std::span<const char> data) override;
   void Close(FileNumber file) override;
@@ -60,6 +62,7 @@ class FaultyFileTable final : public FileTable {
   std::optional<FileIdentity> Identity(const std::string& path) override {
     return inner_.Identity(path);
   }
+  std::optional<FileStamp> Stamp(const std::string& path) override { return inner_.Stamp(path); }
 
  private:
   struct Fault {

@@ -62,6 +62,9 @@ inline void Invoke(FileTable& files, FileOp op, const std::string& path) {
     case FileOp::CreateOrReplace:
       files.CreateOrReplace(FileNumber::Two, path);
       break;
+    case FileOp::CheckReplaceable:
+      files.CheckReplaceable(path);
+      break;
     case FileOp::Delete:
       files.Delete(path);
       break;
@@ -82,6 +85,8 @@ inline const char* NameOf(FileOp op) {
       return "OpenForReading";
     case FileOp::CreateOrReplace:
       return "CreateOrReplace";
+    case FileOp::CheckReplaceable:
+      return "CheckReplaceable";
     case FileOp::Delete:
       return "Delete";
     default:

@@ -1,0 +1,220 @@
+// The file table and the writer on real disks that are full, read-only or hold an immutable file.
+// A small tmpfs is mounted where the machine allows it (as root); else a file-size limit stands in
+// for the full disk.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/HeadlessToolkit.h"
+#include "split/BatchText.h"
+#include "split/FileError.h"
+#include "split/Naming.h"
+#include "split/OutputChecks.h"
+#include "split/PosixFileTable.h"
+#include "split/Session.h"
+#include "split/SplitFile.h"
+#include "support/ErrorNumber.h"
+#include "support/SplitTestWindow.h"
+#include "support/TempFolder.h"
+
+namespace parvex {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ErrorNumberOf;
+using testing::PatternBytes;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+// A tmpfs of its own, mounted for one test and gone after it.
+class SmallTmpfs {
+ public:
+  explicit SmallTmpfs(const std::string& options) {
+    std::string pattern = (fs::temp_directory_path() / "parvex-disk-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+      return;
+    path_ = pattern;
+    mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~SmallTmpfs() {
+    if (mounted_)
+      ::umount2(path_.c_str(), MNT_DETACH);
+    if (!path_.empty())
+      ::rmdir(path_.c_str());
+  }
+  SmallTmpfs(const SmallTmpfs&) = delete;
+  SmallTmpfs& operator=(const SmallTmpfs&) = delete;
+
+  bool mounted() const { return mounted_; }
+  const std::string& path() const { return path_; }
+  bool Remount(unsigned long flags, const std::string& options) {
+    return ::mount("tmpfs", path_.c_str(), "tmpfs", MS_REMOUNT | flags, options.c_str()) == 0;
+  }
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+};
+
+// Room for one piece of 65534 bytes and no more: a tmpfs of 64 KiB, or where none can be mounted,
+// a file-size limit that stops a piece short.
+class TightSpace {
+ public:
+  TightSpace() : disk_("size=64k,mode=0700") {
+    if (disk_.mounted())
+      return;
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved_;
+    limited.rlim_cur = 40000;
+    limited_ = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+  }
+  ~TightSpace() { MakeRoom(); }
+  TightSpace(const TightSpace&) = delete;
+  TightSpace& operator=(const TightSpace&) = delete;
+
+  bool usable() const { return disk_.mounted() || limited_; }
+  std::string folder() const { return disk_.mounted() ? disk_.path() : spare_.path(); }
+  const char* what() const { return disk_.mounted() ? "a full tmpfs" : "a file-size limit"; }
+
+  void MakeRoom() {
+    if (disk_.mounted()) {
+      EXPECT_TRUE(disk_.Remount(0, "size=1m"));
+    } else if (limited_) {
+      ::setrlimit(RLIMIT_FSIZE, &saved_);
+      std::signal(SIGXFSZ, savedSignal_);
+      limited_ = false;
+    }
+  }
+
+ private:
+  SmallTmpfs disk_;
+  TempFolder spare_;
+  rlimit saved_{};
+  void (*savedSignal_)(int) = SIG_DFL;
+  bool limited_ = false;
+};
+
+// A split of 200000 bytes in pieces of 65534 from a folder with room into another folder.
+struct SplitRig {
+  SplitRig() {
+    source = PatternBytes(200000);
+    WriteFile(sourceFolder / "msie301.zip", source);
+    job.SourcePath = sourceFolder / "msie301.zip";
+    job.FileSize = 200000;
+    job.PieceSize = 65534;
+    job.PieceCount = 4;
+    job.LastPieceSize = 3398;
+    CloseFilesAtEnd(session);
+  }
+  void Split() {
+    SplitFile(session, window.controls(), job.SourcePath, job.BasePath, job.PieceSize,
+              job.PieceCount, job.LastPieceSize);
+  }
+
+  TempFolder sourceFolder;
+  std::string source;
+  headless::HeadlessToolkit ui;
+  PosixFileTable files;
+  SplitJob job;
+  Session session{ui, files, job};
+  SplitTestWindow window{ui};
+};
+
+const std::string kDiskFullBox = "Error 61: Disk full\rSorry, error trapping is not complete yet.";
+
+TEST(RealDisksTest, AFullDiskIsDiskFullAndRetryAfterMakingRoomFinishesTheSet) {
+  for (const bool retry : {true, false}) {
+    SCOPED_TRACE(retry ? "Retry once there is room" : "Cancel");
+    SplitRig rig;  // the source is written before any limit holds
+    TightSpace space;
+    ASSERT_TRUE(space.usable()) << "neither a tmpfs nor a file-size limit could be set up";
+    SCOPED_TRACE(space.what());
+    rig.job.BasePath = space.folder() + "/msie301.";
+    rig.ui.expectMessage(kDiskFullBox, msgbox::kRetryCancel | msgbox::kExclamation,
+                         retry ? msgbox::kRetry : msgbox::kCancel, [&] { space.MakeRoom(); });
+
+    if (retry) {
+      rig.Split();
+      std::string joined;
+      for (int n = 1; n <= 4; ++n)
+        joined += ReadFile(PieceName(rig.job.BasePath, n));
+      EXPECT_TRUE(joined == rig.source);
+      EXPECT_EQ(ReadFile(BatchName(rig.job.BasePath)),
+                RecombineBatchText(BatchForm::Windows95, "msie301.", "msie301.zip", 4));
+    } else {
+      EXPECT_THROW(rig.Split(), headless::ProgramEnded);
+      std::string written;
+      for (int n = 1; fs::exists(PieceName(rig.job.BasePath, n)); ++n)
+        written += ReadFile(PieceName(rig.job.BasePath, n));
+      EXPECT_TRUE(rig.source.starts_with(written));
+      EXPECT_FALSE(fs::exists(BatchName(rig.job.BasePath)));
+    }
+    EXPECT_EQ(rig.ui.pendingMessages(), 0u);
+    EXPECT_FALSE(rig.files.IsOpen(FileNumber::Two));
+  }
+}
+
+TEST(RealDisksTest, AReadOnlyDiskRefusesReplacingAndTheProbe) {
+  SmallTmpfs disk("size=64k");
+  if (!disk.mounted())
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  WriteFile(disk.path() + "/report.001", "an older piece");
+  ASSERT_TRUE(disk.Remount(MS_RDONLY, "size=64k"));
+  PosixFileTable files;
+  headless::HeadlessToolkit ui;
+  SplitJob job;
+  Session session{ui, files, job};
+
+  EXPECT_EQ(ErrorNumberOf([&] { files.CheckReplaceable(disk.path() + "/report.001"); }),
+            errors::kPermissionDenied);
+  EXPECT_EQ(ErrorNumberOf([&] { ProbeOutputLocation(session, disk.path() + "/report."); }),
+            errors::kPermissionDenied);
+  EXPECT_EQ(ReadFile(disk.path() + "/report.001"), "an older piece");
+}
+
+// Sets or clears the immutable flag; false where the file system has none.
+bool SetImmutable(const std::string& path, bool on) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0)
+    return false;
+  int flags = 0;
+  bool done = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(descriptor);
+  return done;
+}
+
+TEST(RealDisksTest, AFileNobodyMayChangeCannotBeReplaced) {
+  TempFolder folder;
+  const std::string piece = folder / "report.002";
+  WriteFile(piece, "kept as it is");
+  if (!SetImmutable(piece, true))
+    GTEST_SKIP() << "this file system keeps no immutable flag";
+  PosixFileTable files;
+
+  const int checked = ErrorNumberOf([&] { files.CheckReplaceable(piece); });
+  const int replaced = ErrorNumberOf([&] { files.CreateOrReplace(FileNumber::Two, piece); });
+  SetImmutable(piece, false);
+
+  EXPECT_EQ(checked, errors::kPermissionDenied);
+  EXPECT_EQ(replaced, errors::kPermissionDenied);
+  EXPECT_EQ(ReadFile(piece), "kept as it is");
+}
+
+}  // namespace
+}  // namespace parvex
