@@ -1,5 +1,6 @@
 // The two name fields and their Browse buttons.
 #include "app/frmMain.h"
+#include "split/Naming.h"
 
 namespace parvex {
 
@@ -10,13 +11,22 @@ constexpr std::uint32_t kOpenFlags =
     ofn::kHideReadOnly | ofn::kPathMustExist | ofn::kFileMustExist | ofn::kShareAware;
 constexpr std::uint32_t kSaveFlags = ofn::kHideReadOnly | ofn::kNoReadOnlyReturn;
 
-FileDialogRequest BrowseRequest(const Form& owner, std::string title, std::uint32_t flags) {
+// The dialog opens where the name already in the box lies: its folder, the current folder for a
+// bare name, and the root of the first drive (the home folder on the desktop) for no name.
+std::string StartFolderFor(const std::string& name) {
+  if (name.empty())
+    return "c:\\";
+  return name.substr(0, name.size() - FinalComponent(name).size());
+}
+
+FileDialogRequest BrowseRequest(const Form& owner, std::string title, std::uint32_t flags,
+                                const TextBox& field) {
   FileDialogRequest request;
   request.owner = &owner;
   request.filters = {{"All Files (*.*)", "*.*"}};
   // The name box starts empty rather than holding a buffer of blanks.
   request.maxFile = kDialogBufferLength;
-  request.initialDir = "c:\\";
+  request.initialDir = StartFolderFor(field.text());
   request.title = std::move(title);
   request.flags = flags;
   return request;
@@ -44,15 +54,19 @@ void frmMain::txtFTSScript_Change() {
 }
 
 void frmMain::cmdFTSBrowse_Click() {
-  const auto chosen = session_.ui.openFileDialog(BrowseRequest(*this, "Open", kOpenFlags));
+  const auto chosen =
+      session_.ui.openFileDialog(BrowseRequest(*this, "Open", kOpenFlags, txtFTSName));
   if (chosen)
     txtFTSName.setText(WithoutLeadingSpaces(*chosen));
+  setFocus(&txtFTSName);
 }
 
 void frmMain::cmdFTSScriptbrowse_Click() {
-  const auto chosen = session_.ui.saveFileDialog(BrowseRequest(*this, "Save", kSaveFlags));
+  const auto chosen =
+      session_.ui.saveFileDialog(BrowseRequest(*this, "Save", kSaveFlags, txtFTSScript));
   if (chosen)
     txtFTSScript.setText(WithoutLeadingSpaces(*chosen));
+  setFocus(&txtFTSScript);
 }
 
 }  // namespace parvex

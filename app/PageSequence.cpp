@@ -32,6 +32,7 @@ void frmMain::cmdNext_Click() {
   }
   if (failure)
     ReportPageFailure(*failure);
+  FocusPage();
 }
 
 void frmMain::EnterPage(int page) {
@@ -76,8 +77,10 @@ void frmMain::EnterPage2() {
   lblFilesize.setCaption(std::to_string(job.FileSize));
   optDisk_Click();
   txtExact_Change();
+  // Coming back to direct-to-disk mode shows it as its option's click does, with the drive
+  // list usable; that also enables Next.
   if (optDirect.value())
-    cmdNext.setEnabled(true);
+    optDirect_Click();
   picFTSOptions.setVisible(true);
 }
 
@@ -174,6 +177,7 @@ void frmMain::cmdBack_Click() {
   if (job.PageIndex == 0)
     cmdBack.setVisible(false);
   ReturnToPage(job.PageIndex);
+  FocusPage();
 }
 
 void frmMain::ReturnToPage(int page) {

@@ -25,6 +25,7 @@ void frmMain::Form_Load() {
     ShowAbout();
   if (!session_.ui.commandLine().empty())
     RunQuickSplit(*this);
+  FocusPage();
 }
 
 void frmMain::ShowAbout() {

@@ -36,6 +36,8 @@ frmDnDST::~frmDnDST() = default;
 
 void frmDnDST::Form_Load() {
   session_.job.SplitMode = kSplitModeDisk;
+  // The arrow keys choose among the ways at once; Enter presses Okay.
+  setFocus(&optThree);
 }
 
 void frmDnDST::optThree_Click() {

@@ -184,6 +184,8 @@ void frmMain::Layout() {
 
 void frmMain::AttachHandlers() {
   Load = [this] { Form_Load(); };
+  // A hidden or disabled control passes the focus to the field of the page on show.
+  FocusFallback = [this] { return FirstField(session_.job.PageIndex); };
   Closing = [this] { cmdCancel_Click(); };
   cmdNext.Click = [this] { NextButton_Click(); };
   cmdBack.Click = [this] { cmdBack_Click(); };

@@ -132,6 +132,10 @@ class frmMain : public Form, public FirstDiskWindow {
   void Restart();
   void ReportPageFailure(const FileError& failure);
   void ReturnToPage(int page);
+  // The control a page gives the focus when it is shown: its name box, its selected option,
+  // Next on the welcome page; none on the summary and the progress page.
+  Control* FirstField(int page);
+  void FocusPage();
 
   // Piece-size page.
   void optDisk_Click();

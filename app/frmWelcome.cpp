@@ -82,6 +82,8 @@ void frmWelcome::Form_Load() {
     savedEnabled_[i] = buttons[i]->enabled();
     buttons[i]->setEnabled(false);
   }
+  // Enter or Space closes the box, as its one button has the focus.
+  setFocus(&cmdCancel);
 }
 
 void frmWelcome::cmdCancel_Click() {

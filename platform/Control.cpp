@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Form.h"
+
 namespace parvex {
 
 Control::Control(Container& parent, std::string name, Bounds bounds)
@@ -10,6 +12,7 @@ Control::Control(Container& parent, std::string name, Bounds bounds)
 }
 
 Control::~Control() {
+  form().forget(*this);
   std::erase(parent_.children_, this);
 }
 
@@ -28,6 +31,9 @@ void Control::setVisible(bool visible) {
   if (visible_ == visible)
     return;
   visible_ = visible;
+  // The focus moves first, so that no view sees a hidden control keep it.
+  if (!visible)
+    form().keepFocusReachable();
   changed();
 }
 
@@ -35,6 +41,8 @@ void Control::setEnabled(bool enabled) {
   if (enabled_ == enabled)
     return;
   enabled_ = enabled;
+  if (!enabled)
+    form().keepFocusReachable();
   changed();
 }
 

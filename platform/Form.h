@@ -9,6 +9,7 @@
 
 namespace parvex {
 
+class CommandButton;
 class Toolkit;
 
 enum class BorderStyle { None, FixedSingle, FixedDialog };
@@ -66,12 +67,37 @@ class Form : public Container {
   // The control of this window with the given name, searched through its containers.
   Control* find(std::string_view name) const;
 
+  // The keyboard focus: the control that has it, or none. Only text boxes, option buttons,
+  // check boxes, buttons and drive lists take it, and only while they are visible and enabled
+  // on containers on show; the window's own visibility does not matter.
+  Control* focused() const { return focused_; }
+  static bool TakesFocus(const Control& control);
+  bool canHoldFocus(const Control& control) const;
+  // Gives the control the focus, or takes it from every control; a control that cannot hold it
+  // gets none. A person's Tab or click and the program's rules both come here.
+  void setFocus(Control* control);
+  // Keys a person presses on the window. Enter presses the focused button, else the default
+  // button; Esc the cancel button; Space the focused button, option or check box. Only what a
+  // person could press is pressed; true when something was.
+  bool pressEnter();
+  bool pressEscape();
+  bool pressSpace();
+
+  // Where the focus goes when the focused control is hidden or disabled: the window's rule, or
+  // none. A button is never given it this way, so Enter then falls to the default button.
+  std::function<Control*()> FocusFallback;
+
   std::function<void()> Load;
   // A person closes the window with its title-bar close box.
   std::function<void()> Closing;
   std::function<void()> viewUpdate;
 
  private:
+  friend class Control;
+  // The focused control can no longer hold the focus: it goes where FocusFallback says.
+  void keepFocusReachable();
+  void forget(const Control& control);
+  CommandButton* findButton(bool (CommandButton::*role)() const) const;
   void changed() const;
 
   Toolkit& toolkit_;
@@ -85,6 +111,7 @@ class Form : public Container {
   bool loaded_ = false;
   bool visible_ = false;
   int mousePointer_ = kPointerDefault;
+  Control* focused_ = nullptr;
 };
 
 }  // namespace parvex

@@ -23,11 +23,13 @@ TEST_F(WizardTest, BrowseAsksTheDialogsWithTheirRecordsAndTakesTheChosenName) {
   person::Click(main().cmdFTSBrowse);
   EXPECT_EQ(main().txtFTSName.text(), source);  // leading blanks are dropped
   EXPECT_EQ(job().SourcePath, source);
+  EXPECT_EQ(main().focused(), &main().txtFTSName) << "typing goes on in the name box";
 
   toolkit.answerFileDialog(std::nullopt);
   person::Click(main().cmdFTSBrowse);
   EXPECT_EQ(main().txtFTSName.text(), source);
   EXPECT_TRUE(main().cmdNext.enabled());
+  EXPECT_EQ(main().focused(), &main().txtFTSName);
 
   Next();
   Next();
@@ -39,21 +41,27 @@ TEST_F(WizardTest, BrowseAsksTheDialogsWithTheirRecordsAndTakesTheChosenName) {
   toolkit.answerFileDialog(folder / std::string(260, 'x'));
   person::Click(main().cmdFTSScriptbrowse);  // too long for the buffer: nothing
   EXPECT_EQ(job().OutputName, chosen);
+  EXPECT_EQ(main().focused(), &main().txtFTSScript);
 
   const auto& requests = toolkit.fileDialogRequests();
   ASSERT_EQ(requests.size(), 4u);
   struct Expected {
     const char* title;
     std::uint32_t flags;
+    // The folder of the name in the box; no name stands for the first drive's root.
+    std::string initialDir;
   };
-  const Expected expected[] = {
-      {"Open", 0x5804}, {"Open", 0x5804}, {"Save", 0x8004}, {"Save", 0x8004}};
+  const std::string inFolder = folder.path() + "/";
+  const Expected expected[] = {{"Open", 0x5804, "c:\\"},
+                               {"Open", 0x5804, inFolder},
+                               {"Save", 0x8004, inFolder},
+                               {"Save", 0x8004, inFolder}};
   for (std::size_t i = 0; i < requests.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(requests[i].title, expected[i].title);
     EXPECT_EQ(requests[i].flags, expected[i].flags);
     EXPECT_EQ(requests[i].owner, &main());
-    EXPECT_EQ(requests[i].initialDir, "c:\\");
+    EXPECT_EQ(requests[i].initialDir, expected[i].initialDir);
     EXPECT_EQ(requests[i].maxFile, 255);
     EXPECT_EQ(requests[i].fileBuffer, "");
     ASSERT_EQ(requests[i].filters.size(), 1u);

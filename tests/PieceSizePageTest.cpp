@@ -122,6 +122,21 @@ TEST_F(PieceSizePageTest, DirectToDiskShowsUnknownUntilTheDiskSizeIsKnown) {
   EXPECT_FALSE(main().drvDirect.enabled());
 }
 
+TEST_F(PieceSizePageTest, ComingBackInDirectToDiskModeShowsItWithTheDriveListUsable) {
+  person::Click(main().optDirect);
+  Back();
+  Next();
+  EXPECT_TRUE(main().optDirect.value());
+  EXPECT_EQ(box().text(), "1457664");
+  EXPECT_EQ(main().lblNumber.caption(), "Unknown");
+  EXPECT_FALSE(FullPiecesLineShown());
+  EXPECT_FALSE(LastPieceLineShown());
+  EXPECT_TRUE(main().drvDirect.enabled());
+  EXPECT_TRUE(main().cmdNext.enabled());
+  EXPECT_EQ(main().focused(), &main().optDirect);
+  person::ChooseDrive(main().drvDirect, folder.path());
+}
+
 TEST_F(WizardTest, DirectToDiskEnablesNextEvenForAFileSmallerThanADisk) {
   Start();
   ToPieceSizePage(MakeSource("small.zip", 1000));

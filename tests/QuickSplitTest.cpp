@@ -158,7 +158,10 @@ TEST_F(QuickSplitTest, DiskSizeWithAFileThatAlreadyFitsSaysSoAndEnds) {
 TEST_F(QuickSplitTest, DiskSizeSplitsBesideTheFileAndEnds) {
   const std::string source = MakeSource("big.bin", 1457665);
   OnDialog(Okay);
+  bool shownWhileWriting = false;
+  toolkit.atYield(3, [&] { shownWhileWriting = main().visible(); });
   StartAndExpectTheEnd(source);
+  EXPECT_TRUE(shownWhileWriting) << "the person sees the pieces being written";
   EXPECT_EQ(FilesIn(folder.path()),
             (std::set<std::string>{"big.bin", "big.001", "big.002", "big.BAT"}));
   EXPECT_EQ(std::filesystem::file_size(folder / "big.002"), 1u);
@@ -245,10 +248,17 @@ TEST_F(QuickSplitTest, DirectToDisksWritesThePiecesToTheDialogsDrive) {
     person::ChooseDrive(dialog.drvDnDST, floppy.path());
     Okay(dialog);
   });
-  toolkit.expectMessage("Please insert a blank disk in drive " + floppy.path(), msgbox::kOkOnly);
-  toolkit.expectMessage("You will need to have 2 disks.", msgbox::kOkOnly);
-  toolkit.expectMessage("Please insert the next disk.", msgbox::kOkCancel | msgbox::kExclamation);
+  // The main window stands behind every disk prompt and the writing.
+  const auto shown = [this] { EXPECT_TRUE(main().visible()); };
+  toolkit.expectMessage("Please insert a blank disk in drive " + floppy.path(), msgbox::kOkOnly,
+                        msgbox::kOk, shown);
+  toolkit.expectMessage("You will need to have 2 disks.", msgbox::kOkOnly, msgbox::kOk, shown);
+  toolkit.expectMessage("Please insert the next disk.", msgbox::kOkCancel | msgbox::kExclamation,
+                        msgbox::kOk, shown);
+  bool shownWhileWriting = false;
+  toolkit.atYield(3, [&] { shownWhileWriting = main().visible(); });
   Start(source);
+  EXPECT_TRUE(shownWhileWriting);
   EXPECT_EQ(toolkit.pendingMessages(), 0u);
   EXPECT_EQ(job().SplitMode, kSplitModeDirect);
   EXPECT_TRUE(main().optDirect.value());
@@ -257,6 +267,24 @@ TEST_F(QuickSplitTest, DirectToDisksWritesThePiecesToTheDialogsDrive) {
   EXPECT_EQ(FilesIn(floppy.path()), (std::set<std::string>{"big.001", "big.002", "big.BAT"}));
   EXPECT_EQ(Joined(floppy / "big.", 2), testing::ReadFile(source));
   EXPECT_EQ(FilesIn(folder.path()), std::set<std::string>{"big.bin"});
+
+  // Restart and the piece-size page again: the direct-to-disk display, the drive list usable.
+  Next();
+  Next();
+  person::Type(main().txtFTSName, source);
+  Next();
+  testing::ExpectState(main(), testing::WizardState::PieceSize);
+  EXPECT_EQ(main().lblNumber.caption(), "Unknown");
+  EXPECT_FALSE(main().lblNumb_1.visible());
+  EXPECT_TRUE(main().drvDirect.enabled());
+  // The quick split's choice of disks holds for the rest of the run, whatever option is chosen.
+  person::Click(main().optDisk);
+  toolkit.expectMessage("Please insert a blank disk in drive " + floppy.path(), msgbox::kOkOnly);
+  toolkit.expectMessage("You will need to have 2 disks.", msgbox::kOkOnly);
+  Next();
+  testing::ExpectState(main(), testing::WizardState::Recombining);
+  EXPECT_EQ(job().PieceSize, 1457664);
+  EXPECT_EQ(toolkit.pendingMessages(), 0u);
 }
 
 TEST_F(QuickSplitTest, CancellingARefusedFirstDiskInModeTwoEndsTheProgram) {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/CommandButton.h"
 #include "platform/DriveList.h"
 #include "platform/Form.h"
 #include "platform/TextBox.h"
@@ -20,26 +19,25 @@ void RequireReachable(const Control& control) {
   }
 }
 
-void PressButton(Form& form, bool (CommandButton::*role)() const, const char* key) {
+void RequireShown(const Form& form, const char* what) {
   if (!form.shown())
-    throw headless::ScriptError(std::string(key) + " on a hidden window");
-  for (Control* control : form.children()) {
-    if (control->kind() != ControlKind::CommandButton)
-      continue;
-    auto& button = static_cast<CommandButton&>(*control);
-    if ((button.*role)()) {
-      if (button.reachable())
-        button.personClick();
-      return;
-    }
-  }
+    throw headless::ScriptError(std::string(what) + " on the hidden window " + form.name());
 }
 
 }  // namespace
 
 void Click(Control& control) {
   RequireReachable(control);
+  if (Form::TakesFocus(control))
+    control.form().setFocus(&control);
   control.personClick();
+}
+
+void Focus(Control& control) {
+  RequireReachable(control);
+  if (!Form::TakesFocus(control))
+    throw headless::ScriptError(control.name() + " takes no focus");
+  control.form().setFocus(&control);
 }
 
 void Type(TextBox& box, std::string_view characters) {
@@ -70,11 +68,27 @@ void SelectAll(TextBox& box) {
 }
 
 void PressEnter(Form& form) {
-  PressButton(form, &CommandButton::isDefault, "Enter");
+  RequireShown(form, "Enter");
+  form.pressEnter();
 }
 
 void PressEscape(Form& form) {
-  PressButton(form, &CommandButton::isCancel, "Esc");
+  RequireShown(form, "Esc");
+  form.pressEscape();
+}
+
+void PressSpace(Form& form) {
+  RequireShown(form, "Space");
+  form.pressSpace();
+}
+
+void TypeIntoFocus(Form& form, std::string_view characters) {
+  RequireShown(form, "Typing");
+  Control* focused = form.focused();
+  if (focused == nullptr || focused->kind() != ControlKind::TextBox) {
+    throw headless::ScriptError("typing on " + form.name() + " reaches no text box");
+  }
+  Type(static_cast<TextBox&>(*focused), characters);
 }
 
 void ChooseDrive(DriveList& list, std::string_view drive) {

@@ -102,12 +102,23 @@ QString StartFolder(const std::string& initialDir) {
   if (drive.match(folder).hasMatch()) {
     folder = folder.mid(2);
     folder.replace(u'\\', u'/');
+    // The root of a drive stands for the person's own folder, where their files are.
+    if (folder.isEmpty() || folder == QStringLiteral("/"))
+      return QDir::homePath();
     if (!folder.startsWith(u'/'))
       folder.prepend(u'/');
   }
   if (folder.isEmpty())
     return QDir::currentPath();
-  return folder;
+  // A folder that is gone: the nearest one above it that is still there.
+  QString existing = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+  while (!QFileInfo(existing).isDir()) {
+    const QString above = QFileInfo(existing).absolutePath();
+    if (above == existing)
+      return QDir::homePath();
+    existing = above;
+  }
+  return existing;
 }
 
 QStringList PatternsOf(const std::string& pattern) {

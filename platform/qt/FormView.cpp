@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -22,6 +23,7 @@
 #include "platform/PictureBox.h"
 #include "platform/ProgressBar.h"
 #include "platform/TextBox.h"
+#include "platform/Toolkit.h"
 #include "platform/qt/Widgets.h"
 
 namespace parvex::qt {
@@ -217,12 +219,53 @@ void FormView::mirrorForm() {
     move(place);
     movingFromModel_ = false;
   }
+  applyFocus();
+}
+
+void FormView::applyFocus() {
+  if (form_ == nullptr)
+    return;
+  QWidget* wanted = this;
+  if (const Control* focused = form_->focused()) {
+    QWidget* widget = widgets_.value(focused);
+    if (widget != nullptr && widget->isEnabled() && widget->isVisibleTo(this))
+      wanted = widget;
+  }
+  if (focusWidget() == wanted)
+    return;
+  const bool wasMirroring = std::exchange(mirroring_, true);
+  wanted->setFocus(Qt::OtherFocusReason);
+  mirroring_ = wasMirroring;
+}
+
+bool FormView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::FocusIn || form_ == nullptr || mirroring_)
+    return QWidget::eventFilter(watched, event);
+  Control* control = controls_.value(static_cast<QWidget*>(watched));
+  switch (static_cast<QFocusEvent*>(event)->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::MouseFocusReason:
+    case Qt::ShortcutFocusReason:
+      // The person moved the focus.
+      if (control != nullptr)
+        form_->setFocus(control);
+      break;
+    default:
+      break;
+  }
+  // Qt moved it by itself (a window activated, a widget went away): back to the model's place.
+  if (form_->focused() != control)
+    QMetaObject::invokeMethod(
+        this, [this] { applyFocus(); }, Qt::QueuedConnection);
+  return QWidget::eventFilter(watched, event);
 }
 
 void FormView::showIfWanted() {
   showPending_ = false;
   if (form_ == nullptr || !form_->visible() || isVisible())
     return;
+  applyFocus();
   show();
   raise();
   activateWindow();
@@ -235,6 +278,8 @@ void FormView::build(Container& container, QWidget* parent) {
     controls_.insert(widget, control);
     mirror(*control, widget);
     control->viewUpdate = [this, control, widget] { mirror(*control, widget); };
+    if (Form::TakesFocus(*control))
+      widget->installEventFilter(this);
     if (auto* inner = dynamic_cast<Container*>(control))
       build(*inner, widget);
   }
@@ -273,7 +318,7 @@ QWidget* FormView::create(Control& control, QWidget* parent) {
       return box;
     }
     case ControlKind::CommandButton: {
-      auto* button = new QPushButton(parent);
+      auto* button = new ModelPushButton(parent);
       button->setAutoDefault(false);
       connect(button, &QAbstractButton::clicked, this, [this, &control] {
         if (form_ != nullptr)
@@ -297,8 +342,13 @@ QWidget* FormView::create(Control& control, QWidget* parent) {
         return new DrawnLine(parent);
       return new EtchedLine(parent);
     case ControlKind::DriveList: {
-      auto* combo = new QComboBox(parent);
+      auto* combo = new DriveCombo(parent);
       combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      // A disk mounted since the list was filled shows when the person opens it.
+      combo->onOpen = [this, &control] {
+        if (form_ != nullptr)
+          static_cast<DriveList&>(control).setDrives(form_->toolkit().drives());
+      };
       connect(combo, &QComboBox::activated, this, [this, &control, combo](int index) {
         if (form_ == nullptr)
           return;
@@ -382,7 +432,14 @@ void FormView::mirrorCommon(const Control& control, QWidget* widget) {
 void FormView::mirror(Control& control, QWidget* widget) {
   if (form_ == nullptr)
     return;
+  const bool wasMirroring = std::exchange(mirroring_, true);
   mirrorCommon(control, widget);
+  mirrorKind(control, widget);
+  mirroring_ = wasMirroring;
+  applyFocus();
+}
+
+void FormView::mirrorKind(Control& control, QWidget* widget) {
   switch (control.kind()) {
     case ControlKind::Label: {
       const auto& model = static_cast<const Label&>(control);
@@ -474,39 +531,20 @@ void FormView::mirror(Control& control, QWidget* widget) {
   }
 }
 
-bool FormView::pressButton(bool cancel) {
-  if (form_ == nullptr)
-    return false;
-  CommandButton* target = nullptr;
-  ForEachControl(*form_, [&](Control& control) {
-    if (target != nullptr || control.kind() != ControlKind::CommandButton)
-      return;
-    auto& button = static_cast<CommandButton&>(control);
-    if ((cancel ? button.isCancel() : button.isDefault()) && button.reachable())
-      target = &button;
-  });
-  if (target == nullptr)
-    return false;
-  target->personClick();
-  return true;
-}
-
 void FormView::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-  if (form_ != nullptr && plain && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-    // A focused button takes Enter itself, otherwise the default button does.
-    auto* focused = qobject_cast<QPushButton*>(focusWidget());
-    if (Control* control = focused != nullptr ? controls_.value(focused) : nullptr) {
-      if (control->reachable())
-        control->personClick();
-      return;
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  if (form_ != nullptr && plain && (enter || key == Qt::Key_Escape)) {
+    // A key held down presses once: its repeats would land on whatever the first press led to.
+    if (!event->isAutoRepeat()) {
+      if (enter)
+        form_->pressEnter();
+      else
+        form_->pressEscape();
     }
-    if (pressButton(false))
-      return;
-  }
-  if (form_ != nullptr && plain && key == Qt::Key_Escape && pressButton(true))
     return;
+  }
   QWidget::keyPressEvent(event);
 }
 

@@ -44,6 +44,7 @@ class FormView : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
@@ -69,10 +70,12 @@ class FormView : public QWidget {
   void build(Container& container, QWidget* parent);
   QWidget* create(Control& control, QWidget* parent);
   void mirror(Control& control, QWidget* widget);
+  void mirrorKind(Control& control, QWidget* widget);
   void mirrorCommon(const Control& control, QWidget* widget);
   QRect placeOf(const Control& control, const QWidget* widget) const;
-  // Enter and Esc press the default or cancel button, if a person could press it.
-  bool pressButton(bool cancel);
+  // Puts Qt's focus where the model has it: on the control's widget, or on the window itself
+  // when no control has it, so that Qt picks no widget of its own.
+  void applyFocus();
 
   Form* form_;
   const QPixmap& logo_;
@@ -81,6 +84,8 @@ class FormView : public QWidget {
   bool titleBar_ = true;
   bool showPending_ = false;
   bool movingFromModel_ = false;
+  // Qt's focus moves while the view copies the model are not a person's.
+  bool mirroring_ = false;
   // Paintings are held to the screen's pace.
   QElapsedTimer lastRepaint_;
   QTimer heldRepaint_;

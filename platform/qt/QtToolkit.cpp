@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/FormView.h"
 #include "platform/qt/ScreenshotTour.h"
+#include "platform/qt/SettingsStore.h"
 #include "platform/qt/Widgets.h"
 
 namespace parvex::qt {
@@ -87,7 +87,7 @@ QMessageBox::Icon IconOf(int style) {
 QtToolkit::QtToolkit(std::vector<std::string> arguments)
     : arguments_(std::move(arguments)), logo_(DrawLogo()) {
   QApplication::setWindowIcon(DrawIcon());
-  QGuiApplication::setDesktopFileName(QStringLiteral("parvex"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.parvex.parvex"));
   // The program ends only through the model; a closed last window is not the end.
   QApplication::setQuitOnLastWindowClosed(false);
   const QString screenshots = qEnvironmentVariable("PARVEX_SCREENSHOT_DIR");
@@ -325,21 +325,17 @@ VersionInfo QtToolkit::version() const {
 
 std::string QtToolkit::readSetting(const std::string& app, const std::string& section,
                                    const std::string& key, const std::string& fallback) {
-  QSettings settings(QString::fromStdString(app), QString::fromStdString(app));
-  settings.beginGroup(QString::fromStdString(section));
-  return settings.value(QString::fromStdString(key), QString::fromStdString(fallback))
-      .toString()
-      .toStdString();
+  return ReadStoredSetting(app, section, key, fallback);
 }
 
 void QtToolkit::writeSetting(const std::string& app, const std::string& section,
                              const std::string& key, const std::string& value) {
-  QSettings settings(QString::fromStdString(app), QString::fromStdString(app));
-  settings.beginGroup(QString::fromStdString(section));
-  settings.setValue(QString::fromStdString(key), QString::fromStdString(value));
-  settings.endGroup();
-  // On disk now: the program may end at once, without destructors.
-  settings.sync();
+  const SettingWrite write = WriteStoredSetting(app, section, key, value);
+  if (!write.saved) {
+    messageBox("Error 75: Path/File access error\rThe setting was not saved: " + write.file +
+                   " is locked or cannot be written.",
+               msgbox::kOkOnly | msgbox::kExclamation);
+  }
 }
 
 std::optional<std::string> QtToolkit::openFileDialog(const FileDialogRequest& request) {

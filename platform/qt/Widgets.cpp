@@ -229,6 +229,20 @@ void TextBoxEdit::mouseReleaseEvent(QMouseEvent* event) {
   box_->personClick();
 }
 
+void ModelPushButton::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    event->ignore();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
+
+void DriveCombo::showPopup() {
+  if (onOpen)
+    onOpen();
+  QComboBox::showPopup();
+}
+
 void CaptionFrame::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QFontMetrics metrics(font());

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
 #include <cstdint>
@@ -81,6 +83,25 @@ class TextBoxEdit : public QLineEdit {
 
   TextBox* box_;
   bool mirroring_ = false;
+};
+
+// A push button that leaves Enter to its window, whose model decides which button it presses.
+// Space presses it, as any focused button.
+class ModelPushButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A drive list that asks for the drives mounted now each time a person opens it.
+class DriveCombo : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  std::function<void()> onOpen;
+
+  void showPopup() override;
 };
 
 // Option buttons and check boxes whose mark only the model sets: a click is reported, and the

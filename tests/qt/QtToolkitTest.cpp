@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
@@ -152,13 +153,24 @@ TEST(QtToolkitTest, ShortTimesShowHoursAndMinutesOnThe24HourClock) {
 
 TEST(QtToolkitTest, FileDialogRequestsMapOntoThisSystem) {
   struct Folder {
-    const char* initialDir;
-    const char* folder;
+    std::string initialDir;
+    std::string folder;
   };
+  const TempFolder scratch;
+  const std::string inside = scratch.path() + "/inside";
+  std::filesystem::create_directory(inside);
+  const std::string home = QDir::homePath().toStdString();
   const Folder folders[] = {
-      {"c:\\", "/"}, {"C:", "/"}, {"c:\\temp\\out", "/temp/out"}, {"/home/anna", "/home/anna"}};
+      {"c:\\", home},
+      {"C:", home},
+      {"c:\\tmp\\", "/tmp"},
+      {inside, inside},
+      {inside + "/", inside},
+      {inside + "/gone/deeper/", inside},
+      {"", QDir::currentPath().toStdString()},
+  };
   for (const Folder& f : folders)
-    EXPECT_EQ(StartFolder(f.initialDir), f.folder) << f.initialDir;
+    EXPECT_EQ(StartFolder(f.initialDir).toStdString(), f.folder) << f.initialDir;
 
   EXPECT_EQ(PatternsOf("*.*"), QStringList{"*"});
   EXPECT_EQ(PatternsOf("*.txt;*.doc"), (QStringList{"*.txt", "*.doc"}));

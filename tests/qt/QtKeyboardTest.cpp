@@ -1,0 +1,120 @@
+// The wizard on the Qt backend driven by real key events on its window: Enter, Space and typing
+// reach what the focus says, and the focus never lands on a button by itself.
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/Program.h"
+#include "app/frmMain.h"
+#include "platform/qt/QtToolkit.h"
+#include "split/PosixFileTable.h"
+#include "support/TempFolder.h"
+
+namespace parvex::qt {
+namespace {
+
+class QtKeyboardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    toolkit.writeSetting("Parvex", "Current Version", "ShowSplash", "False");
+    // A key that ends the program would end these tests with them: fail loudly instead.
+    toolkit.atEnd([] {
+      std::fputs("the program ended on a key\n", stderr);
+      std::abort();
+    });
+    program.Start();
+    QCoreApplication::processEvents();
+    window = toolkit.window(main());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+
+  frmMain& main() { return program.main(); }
+  QWidget* widgetOf(const Control& control) { return toolkit.widget(main(), control); }
+  // A key as the window system delivers it: to the window, which hands it to its focus.
+  void press(Qt::Key key) { QTest::keyClick(window->windowHandle(), key); }
+  void type(const std::string& text) {
+    for (const char c : text)
+      QTest::keyClick(window->windowHandle(), c);
+  }
+  // The control the window system's focus is on, or null for none.
+  QWidget* focusedWidget() const {
+    QWidget* focus = QApplication::focusWidget();
+    return focus == window ? nullptr : focus;
+  }
+
+  testing::TempFolder folder;
+  QtToolkit toolkit{{}};
+  PosixFileTable files;
+  Program program{toolkit, files};
+  QWidget* window = nullptr;
+};
+
+TEST_F(QtKeyboardTest, EnterAtStartGoesToPageOneAndTypingAfterAPageChangeLandsInTheNameBox) {
+  const std::string source = folder / "msie301.zip";
+  testing::WriteFile(source, testing::PatternBytes(3000000));
+  EXPECT_EQ(focusedWidget(), widgetOf(main().cmdNext));
+  press(Qt::Key_Return);
+  ASSERT_EQ(main().job().PageIndex, 1) << "Enter at start opens no about box";
+  type(source);
+  EXPECT_EQ(main().txtFTSName.text(), source);
+  press(Qt::Key_Return);
+  ASSERT_EQ(main().job().PageIndex, 2);
+  EXPECT_EQ(focusedWidget(), widgetOf(main().optDisk));
+  press(Qt::Key_Enter);  // the keypad's Enter
+  ASSERT_EQ(main().job().PageIndex, 3);
+  type("x");
+  EXPECT_EQ(main().txtFTSScript.text(), source + "x");
+}
+
+TEST_F(QtKeyboardTest, EnterOnPageOneWithAnEmptyNameDoesNothing) {
+  QTest::mouseClick(widgetOf(main().cmdNext), Qt::LeftButton);
+  ASSERT_EQ(main().job().PageIndex, 1);
+  EXPECT_FALSE(widgetOf(main().cmdNext)->isEnabled());
+  for (int i = 0; i < 3; ++i)
+    press(Qt::Key_Return);
+  EXPECT_EQ(main().job().PageIndex, 1);
+  EXPECT_EQ(focusedWidget(), widgetOf(main().txtFTSName));
+}
+
+TEST_F(QtKeyboardTest, EnterAndSpaceWhileThePiecesAreWrittenLetTheSplitComplete) {
+  const std::string source = folder / "msie301.zip";
+  testing::WriteFile(source, testing::PatternBytes(8000000));
+  press(Qt::Key_Return);
+  type(source);
+  for (int page = 2; page <= 5; ++page)
+    press(Qt::Key_Return);
+  ASSERT_EQ(main().job().PageIndex, 5);
+
+  int pressesWhileWriting = 0;
+  QTimer keys;
+  keys.setInterval(0);
+  QObject::connect(&keys, &QTimer::timeout, [&] {
+    if (main().lblDone.caption() != "Please wait...")
+      return;
+    ++pressesWhileWriting;
+    press(Qt::Key_Return);
+    press(Qt::Key_Enter);
+    press(Qt::Key_Space);
+  });
+  keys.start();
+  // The worst case: Finish clicked, so the focus was on Next when it was disabled.
+  QTest::mouseClick(widgetOf(main().cmdNext), Qt::LeftButton);
+  keys.stop();
+
+  EXPECT_GT(pressesWhileWriting, 0);
+  EXPECT_EQ(main().lblDone.caption(), "Done!");
+  EXPECT_EQ(main().job().PageIndex, 6);
+  EXPECT_TRUE(std::filesystem::exists(folder / "msie301.006"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "msie301.BAT"));
+  EXPECT_EQ(focusedWidget(), nullptr);
+}
+
+}  // namespace
+}  // namespace parvex::qt
