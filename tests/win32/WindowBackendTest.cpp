@@ -216,6 +216,34 @@ TEST_F(WindowBackendTest, EnterEscAndAccessKeysGoThroughTheDialogManager) {
   EXPECT_EQ(okClicks, 1);
 }
 
+TEST_F(WindowBackendTest, TheFocusFollowsTheModelAndAPersonsTabMovesTheModels) {
+  form.setFocus(&form.txtDigits);
+  EXPECT_EQ(GetFocus(), windowOf(form.txtDigits));
+  // Tab goes through the dialog manager: to the page's selected option, then the buttons.
+  PostKey(GetFocus(), VK_TAB);
+  settle();
+  EXPECT_EQ(form.focused(), &form.optOne);
+  EXPECT_EQ(GetFocus(), windowOf(form.optOne));
+  PostKey(GetFocus(), VK_TAB);
+  settle();
+  PostKey(GetFocus(), VK_TAB);
+  settle();
+  EXPECT_EQ(form.focused(), &form.cmdStop);
+  // The button the person focused takes Enter, not the default button.
+  PostKey(GetFocus(), VK_RETURN);
+  settle();
+  EXPECT_EQ(stopClicks, 1);
+  EXPECT_EQ(okClicks, 0);
+  // A hidden control gives the focus up, to the window itself and to no other button.
+  form.setFocus(&form.txtDigits);
+  form.txtDigits.setVisible(false);
+  EXPECT_EQ(form.focused(), nullptr);
+  EXPECT_EQ(GetFocus(), ui.window(form));
+  PostKey(GetFocus(), VK_RETURN);
+  settle();
+  EXPECT_EQ(okClicks, 1);
+}
+
 TEST_F(WindowBackendTest, AChosenDriveIsTheModelsDrive) {
   int changes = 0;
   form.drvDisks.Change = [&] { ++changes; };

@@ -177,7 +177,8 @@ FormWindow::FormWindow(Form& form, HINSTANCE instance, HWND owner)
   for (const auto& view : views_) {
     if (view->control->kind() == ControlKind::CommandButton &&
         static_cast<const CommandButton&>(*view->control).isDefault()) {
-      SendMessageW(window_, DM_SETDEFID, static_cast<WPARAM>(ControlId(view->window)), 0);
+      defaultButtonId_ = ControlId(view->window);
+      SendMessageW(window_, DM_SETDEFID, static_cast<WPARAM>(defaultButtonId_), 0);
     }
   }
   if (form.decoration().icon && frame_.titleBar) {
@@ -207,11 +208,8 @@ void FormWindow::detach() {
 }
 
 HWND FormWindow::controlWindow(const Control& control) const {
-  for (const auto& view : views_) {
-    if (view->control == &control)
-      return view->window;
-  }
-  return nullptr;
+  const auto found = byControl_.find(&control);
+  return found != byControl_.end() ? found->second->window : nullptr;
 }
 
 FormWindow::View* FormWindow::viewOf(HWND window) const {
@@ -285,20 +283,10 @@ LRESULT FormWindow::formMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_ACTIVATE:
-      // The dialog manager would hand the focus to the first control, a button perhaps; the
-      // focus comes back where it was instead.
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        const HWND focused = GetFocus();
-        savedFocus_ = focused != nullptr && IsChild(window_, focused) ? focused : nullptr;
-      } else {
-        const HWND back = std::exchange(savedFocus_, nullptr);
-        if (back != nullptr && IsChild(window_, back) && IsWindowVisible(back) &&
-            IsWindowEnabled(back)) {
-          SetFocus(back);
-        } else {
-          SetFocus(window_);
-        }
-      }
+      // The dialog manager would hand the focus to its first control, a button perhaps; it goes
+      // where the model has it instead.
+      if (LOWORD(wParam) != WA_INACTIVE)
+        applyFocus();
       return 0;
     case WM_SETFOCUS:
       return 0;
@@ -330,6 +318,7 @@ void FormWindow::build(Container& container, HWND parent) {
     view.window = create(view, parent, !option || !afterOption);
     afterOption = option;
     byWindow_[view.window] = &view;
+    byControl_[control] = &view;
     mirror(view);
     control->viewUpdate = [this, &view] { mirror(view); };
     if (auto* inner = dynamic_cast<Container*>(control))
@@ -487,8 +476,10 @@ void FormWindow::command(WPARAM wParam, LPARAM lParam) {
   View* view = from != nullptr ? viewOf(from) : nullptr;
   if (view == nullptr) {
     // The dialog manager's Enter without a default button, and its Esc.
-    if (id == IDOK || id == IDCANCEL)
-      pressButton(id == IDCANCEL);
+    if (id == IDOK)
+      form_->pressEnter();
+    else if (id == IDCANCEL)
+      form_->pressEscape();
     return;
   }
   Control& control = *view->control;
@@ -522,18 +513,6 @@ void FormWindow::command(WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void FormWindow::pressButton(bool cancel) {
-  for (const auto& view : views_) {
-    if (view->control->kind() != ControlKind::CommandButton)
-      continue;
-    auto& button = static_cast<CommandButton&>(*view->control);
-    if ((cancel ? button.isCancel() : button.isDefault()) && button.reachable()) {
-      button.personClick();
-      return;
-    }
-  }
-}
-
 void FormWindow::mirrorForm() {
   if (form_ == nullptr || window_ == nullptr)
     return;
@@ -550,6 +529,53 @@ void FormWindow::mirrorForm() {
       (WindowFromPoint(mouse) == window_ || IsChild(window_, WindowFromPoint(mouse)))) {
     const bool busy = form_->mousePointer() == kPointerHourglass;
     SetCursor(LoadCursorW(nullptr, busy ? IDC_APPSTARTING : IDC_ARROW));
+  }
+  applyFocus();
+}
+
+void FormWindow::applyFocus() {
+  if (form_ == nullptr || window_ == nullptr || GetActiveWindow() != window_)
+    return;  // done when the window is activated
+  HWND wanted = window_;
+  if (const Control* focused = form_->focused()) {
+    const HWND control = controlWindow(*focused);
+    if (control != nullptr && IsWindowVisible(control) && IsWindowEnabled(control))
+      wanted = control;
+  }
+  if (GetFocus() == wanted)
+    return;
+  const bool wasFocusing = std::exchange(focusing_, true);
+  if (wanted != window_ && form_->focused()->kind() == ControlKind::CommandButton) {
+    // Through the dialog manager: a focused button is the one that Enter presses.
+    SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(wanted), TRUE);
+  } else {
+    // Not through the dialog manager, which would select the whole text of a box.
+    SetFocus(wanted);
+    if (defaultButtonId_ != 0)
+      SendMessageW(window_, DM_SETDEFID, static_cast<WPARAM>(defaultButtonId_), 0);
+  }
+  focusing_ = wasFocusing;
+}
+
+void FormWindow::noticeFocus() {
+  if (form_ == nullptr || focusing_ || GetActiveWindow() != window_)
+    return;
+  const HWND focus = GetFocus();
+  const View* view = viewOf(focus);
+  if (view == nullptr || !Form::TakesFocus(*view->control)) {
+    applyFocus();
+    return;
+  }
+  if (view->control != form_->focused())
+    form_->setFocus(view->control);
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(focus, GWL_STYLE));
+  if (view->control->kind() == ControlKind::CommandButton &&
+      (style & BS_TYPEMASK) != BS_DEFPUSHBUTTON && form_ != nullptr &&
+      form_->focused() == view->control) {
+    // A button a person focused takes Enter, and looks it.
+    const bool wasFocusing = std::exchange(focusing_, true);
+    SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(focus), TRUE);
+    focusing_ = wasFocusing;
   }
 }
 
@@ -631,31 +657,26 @@ void FormWindow::mirrorCommon(View& view) {
     view.bounds = control.bounds();
   }
   if (view.fresh || view.enabled != control.enabled()) {
-    if (!control.enabled())
-      releaseFocusFrom(view);
     EnableWindow(view.window, control.enabled() ? TRUE : FALSE);
     view.enabled = control.enabled();
   }
   if (view.fresh || view.visible != control.visible()) {
-    if (!control.visible())
-      releaseFocusFrom(view);
     ShowWindow(view.window, control.visible() ? SW_SHOWNA : SW_HIDE);
     view.visible = control.visible();
   }
   view.fresh = false;
 }
 
-void FormWindow::releaseFocusFrom(const View& view) {
-  const HWND focused = GetFocus();
-  if (focused != nullptr && (focused == view.window || IsChild(view.window, focused)))
-    SetFocus(window_);
-  if (savedFocus_ == view.window || (savedFocus_ != nullptr && IsChild(view.window, savedFocus_)))
-    savedFocus_ = nullptr;
-}
-
 void FormWindow::mirror(View& view) {
   if (form_ == nullptr)
     return;
+  mirrorKind(view);
+  // A control that came into view may be the one the model has the focus on.
+  if (view.control->kind() != ControlKind::ProgressBar)
+    applyFocus();
+}
+
+void FormWindow::mirrorKind(View& view) {
   mirrorCommon(view);
   Control& control = *view.control;
   switch (control.kind()) {

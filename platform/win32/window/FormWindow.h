@@ -49,6 +49,9 @@ class FormWindow {
   // The window of a control, or null.
   HWND controlWindow(const Control& control) const;
   void setOwner(HWND owner);
+  // After each message: a focus that a person moved (Tab, a click, an access key) goes to the
+  // model, and one the system moved by itself goes back where the model has it.
+  void noticeFocus();
   void show();
   void hide();
 
@@ -66,6 +69,7 @@ class FormWindow {
   void command(WPARAM wParam, LPARAM lParam);
   void mirrorForm();
   void mirror(View& view);
+  void mirrorKind(View& view);
   void mirrorCommon(View& view);
   void mirrorText(View& view);
   void mirrorDrives(View& view);
@@ -73,16 +77,10 @@ class FormWindow {
   RECT placeOf(const View& view) const;
   void relayout(int dpi);
   void loadLogo();
-  // Enter and Esc press the default or cancel button, if a person could press it.
-  void pressButton(bool cancel);
   void edited(View& view);
   void pushSelection(View& view);
-  // Gives the focus to a control of the window, or keeps it for when the window is activated.
-  void focus(HWND target);
-  // A page that comes into view gives its first field the focus.
-  void focusFirstField(const Container& page);
-  // The focus never stays on a control a person cannot use, nor jumps to another button.
-  void releaseFocusFrom(const View& view);
+  // Puts the keyboard focus where the model has it: on a control, or on the window itself.
+  void applyFocus();
   static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                    UINT_PTR id, DWORD_PTR data);
   LRESULT editMessage(View& view, UINT message, WPARAM wParam, LPARAM lParam);
@@ -96,10 +94,12 @@ class FormWindow {
   FontCache fonts_;
   HBITMAP logo_ = nullptr;
   SIZE logoSize_{};
-  HWND savedFocus_ = nullptr;
+  int defaultButtonId_ = 0;
+  bool focusing_ = false;
   bool movingFromModel_ = false;
   std::vector<std::unique_ptr<View>> views_;
   std::map<HWND, View*> byWindow_;
+  std::map<const Control*, View*> byControl_;
 };
 
 }  // namespace parvex::win32

@@ -42,14 +42,18 @@ void WindowToolkit::dispatch(MSG& message) {
   ++dispatchDepth_;
   // Enter, Esc, Tab and access keys of our windows go through the dialog manager.
   const HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-  const bool ours =
-      root != nullptr && std::any_of(windows_.begin(), windows_.end(), [root](const auto& entry) {
-        return entry.second->handle() == root;
-      });
-  if (!ours || !IsDialogMessageW(root, &message)) {
+  FormWindow* ours = nullptr;
+  for (const auto& [form, window] : windows_) {
+    if (root != nullptr && window->handle() == root)
+      ours = window.get();
+  }
+  if (ours == nullptr || !IsDialogMessageW(root, &message)) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  // An unloaded window is only detached here; it is destroyed once no message is handled.
+  if (ours != nullptr)
+    ours->noticeFocus();
   --dispatchDepth_;
 }
 
