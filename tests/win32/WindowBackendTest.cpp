@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cwctype>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -362,6 +364,35 @@ TEST_F(WindowBackendTest, MessageBoxesShowTheTitleAndReturnThePressedButton) {
     EXPECT_EQ(openBox.title, L"Parvex test");
     EXPECT_EQ(openBox.text, L"Error 61: Disk full\rTry another disk.");
   }
+}
+
+// Writes a file when it is destroyed.
+struct MarkOnDestruction {
+  std::filesystem::path file;
+  ~MarkOnDestruction() { std::ofstream(file) << "destroyed"; }
+};
+
+TEST(WindowToolkitEndTest, EndingTheProgramRunsTheEndHooksThenStopsAtOnce) {
+  // The same folder for the child process that the death test runs the statement in.
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "parvex end test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path hook = folder / "hook";
+  const std::filesystem::path destructor = folder / "destructor";
+  EXPECT_EXIT(
+      {
+        MarkOnDestruction windowsStillOpen{destructor};
+        TestToolkit ui;
+        TestForm form(ui);
+        form.show();
+        ui.atEnd([&] { std::ofstream(hook) << "files closed"; });
+        ui.endProgram();
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(std::filesystem::exists(hook));
+  // No destructor ran after the end: nothing more happens once the program ends.
+  EXPECT_FALSE(std::filesystem::exists(destructor));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
