@@ -30,13 +30,18 @@ const std::string kFloppy = "a:";
 // A 3½-inch disk holds 1474560 bytes; anything much larger is no floppy.
 constexpr std::int64_t kLargestFloppy = 2 * 1474560;
 
-// The headless person, with the machine's own drives and free-space query.
+// The headless person, with the machine's own drives, free-space query and disk changes.
 class RealDrivesToolkit final : public headless::HeadlessToolkit {
  public:
   std::vector<std::string> drives() const override { return LogicalDrives(); }
   std::string currentDrive() const override { return WorkingDrive(); }
   bool diskFreeSpace(const std::string& root, DiskFreeSpace& figures) override {
     return DriveFreeSpace(root, figures);
+  }
+  // A lettered drive keeps its letter from disk to disk, as the toolkit's defaults say.
+  ReleasedDisk releaseDisk(const std::string& root) override { return Toolkit::releaseDisk(root); }
+  std::string findDisk(const ReleasedDisk& released) override {
+    return Toolkit::findDisk(released);
   }
 };
 
