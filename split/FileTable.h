@@ -60,6 +60,9 @@ class FileTable {
   virtual void Read(FileNumber file, std::int64_t position, std::span<char> buffer) = 0;
   // Writes all of `data` at `position`.
   virtual void Write(FileNumber file, std::int64_t position, std::span<const char> data) = 0;
+  // Puts the open file's bytes, and everything else written to its file system, on the disk
+  // itself, so that the disk may be taken out once the file is closed.
+  virtual void Sync(FileNumber file) = 0;
   // Closes one file; closing a file that is not open does nothing.
   virtual void Close(FileNumber file) = 0;
   virtual void CloseAll() = 0;

@@ -121,9 +121,9 @@ void ProbeOutputLocation(Session& session, const std::string& BasePath) {
 
 void CheckOutputNames(Session& session, bool msDosForm) {
   const SplitJob& job = session.job;
+  CheckEveryOutputName(session.files, job);
   CheckBatchNames(msDosForm ? BatchForm::MsDos : BatchForm::Windows95, FinalComponent(job.BasePath),
                   FinalComponent(job.SourcePath), job.PieceCount);
-  CheckEveryOutputName(session.files, job);
   // After the look at the disk, so that an output that is the source itself is called that.
   RefuseNamesTheDestinationCannotHold(job);
 }

@@ -250,6 +250,14 @@ void PosixFileTable::Write(FileNumber file, std::int64_t position, std::span<con
   }
 }
 
+// fsync puts the file on the disk; syncfs the folder entries and all else pending there.
+void PosixFileTable::Sync(FileNumber file) {
+  const int descriptor = OpenDescriptor(file);
+  if (::fsync(descriptor) != 0 || ::syncfs(descriptor) != 0) {
+    throw ErrorForDescriptor(errno);
+  }
+}
+
 // Linux releases the descriptor even when close fails, so the slot is free in any case; EINTR is
 // no failure there.
 void PosixFileTable::Close(FileNumber file) {

@@ -11,7 +11,7 @@
 #include "platform/ProgressBar.h"
 #include "split/BatchText.h"
 #include "split/ChunkPlan.h"
-#include "split/DiskFigures.h"
+#include "split/DiskChanger.h"
 #include "split/FileError.h"
 #include "split/Naming.h"
 
@@ -20,22 +20,21 @@ namespace parvex {
 namespace {
 
 constexpr int kErrorBoxStyle = msgbox::kRetryCancel + msgbox::kExclamation;
-constexpr int kNextDiskStyle = msgbox::kOkCancel + msgbox::kExclamation;
 const char* const kErrorExplanation = "Sorry, error trapping is not complete yet.";
-const char* const kNextDiskPrompt = "Please insert the next disk.";
-const char* const kDiskRefused =
-    "This disk won't work.  Try another... (add a more descriptive error message!)";
 
 // Runs one operation until it succeeds. Retry runs exactly that operation again; Cancel undoes
-// what `onCancel` undoes and ends the program.
+// what `onCancel` undoes and ends the program. A full disk passes to the caller when it has a
+// way out of its own.
 template <typename Operation, typename Undo = void (*)()>
 void UntilDone(
-    Toolkit& ui, Operation&& operation, Undo&& onCancel = [] {}) {
+    Toolkit& ui, Operation&& operation, Undo&& onCancel = [] {}, bool fullDiskPasses = false) {
   for (;;) {
     try {
       operation();
       return;
     } catch (const FileError& failure) {
+      if (fullDiskPasses && failure.number() == errors::kDiskFull)
+        throw;
       if (ui.messageBox(FailureMessage(failure, kErrorExplanation), kErrorBoxStyle) !=
           msgbox::kRetry) {
         onCancel();
@@ -115,7 +114,7 @@ class PieceWriter {
   }
 
   // What Cancel leaves of a batch file that failed halfway: nothing.
-  void RemovePartialBatch() noexcept {
+  void RemovePartialBatch() {
     try {
       files_.Close(FileNumber::Two);
       const std::string name = BatchName(basePath_);
@@ -152,20 +151,11 @@ class PieceWriter {
     Transfer(pieceStart, plan.count, whole.first(static_cast<std::size_t>(plan.tail)));
   }
 
-  void ClosePiece() {
+  // A piece on a disk that is about to leave the drive is synced before it is closed.
+  void ClosePiece(bool sync) {
+    if (sync)
+      UntilDone(ui_, [&] { files_.Sync(FileNumber::Two); });
     UntilDone(ui_, [&] { files_.Close(FileNumber::Two); });
-  }
-
-  // Waits for a blank disk with exactly a piece's room.
-  void AwaitNextDisk() {
-    for (;;) {
-      if (ui_.messageBox(kNextDiskPrompt, kNextDiskStyle) == msgbox::kCancel)
-        ui_.endProgram();
-      const DiskBytes disk = MeasureDrive(ui_, controls_.drvDirect.drive());
-      if (disk.used < 1 && disk.free != 0 && disk.free == pieceSize_)
-        return;
-      ui_.messageBox(kDiskRefused, msgbox::kOkOnly);
-    }
   }
 
  private:
@@ -197,6 +187,33 @@ bool DirectToDisk(const Session& session, const SplitWindow& controls) {
   return controls.optDirect.value() || session.job.SplitMode == kSplitModeDirect;
 }
 
+// On disks, a batch file that finds no room on the last disk goes on one more blank disk; the
+// failed one is closed and removed first, so that nothing holds the disk.
+void WriteBatchOnDisks(Session& session, const SplitWindow& controls, DiskChanger& disks,
+                       PieceWriter& writer, const std::string& SourcePath, std::int32_t PieceSize,
+                       const std::int32_t& PieceCount) {
+  Toolkit& ui = session.ui;
+  FileTable& files = session.files;
+  for (;;) {
+    try {
+      UntilDone(
+          ui,
+          [&] { WriteRecombineBatch(session, controls, disks.BasePath(), SourcePath, PieceCount); },
+          [&] { writer.RemovePartialBatch(); }, true);
+      break;
+    } catch (const FileError&) {
+      const std::string name = BatchName(disks.BasePath());
+      UntilDone(ui, [&] { files.Close(FileNumber::Two); });
+      UntilDone(ui, [&] {
+        if (files.Exists(name))
+          files.Delete(name);
+      });
+      disks.NextDisk(PieceSize);
+    }
+  }
+  disks.LetGo();
+}
+
 }  // namespace
 
 void SplitFile(Session& session, const SplitWindow& controls, std::string SourcePath,
@@ -210,7 +227,8 @@ void SplitFile(Session& session, const SplitWindow& controls, std::string Source
   files.Close(FileNumber::One);
   files.OpenForReading(FileNumber::One, SourcePath);
 
-  PieceWriter writer(session, controls, BasePath, PieceSize);
+  DiskChanger disks(ui, controls.drvDirect.drive(), BasePath);
+  PieceWriter writer(session, controls, disks.BasePath(), PieceSize);
   writer.NoteSource(SourcePath);
   const std::optional<FileStamp> sourceAtStart = files.Stamp(SourcePath);
   writer.RemoveStaleBatch();
@@ -230,10 +248,11 @@ void SplitFile(Session& session, const SplitWindow& controls, std::string Source
     writer.CreatePiece(n);
     ui.yield();
     writer.CopyChunks(n, plan);
-    writer.ClosePiece();
+    const bool direct = DirectToDisk(session, controls);
+    writer.ClosePiece(direct);
     controls.prgCurrent.setValue(0);
-    if (DirectToDisk(session, controls))
-      writer.AwaitNextDisk();
+    if (direct)
+      disks.NextDisk(PieceSize);
   }
 
   ui.yield();
@@ -244,17 +263,21 @@ void SplitFile(Session& session, const SplitWindow& controls, std::string Source
   writer.CreatePiece(PieceCount);
   ui.yield();
   writer.CopyChunks(PieceCount, lastPlan);
-  writer.ClosePiece();
+  const bool direct = DirectToDisk(session, controls);
+  writer.ClosePiece(direct);
 
   UntilDone(ui, [&] { files.Close(FileNumber::One); });
   RefuseChangedSource(sourceAtStart, files.Stamp(SourcePath),
                       std::int64_t{PieceCount - 1} * PieceSize + LastPieceSize);
-  // In direct-to-disk mode the earlier pieces are on other disks.
-  if (!DirectToDisk(session, controls))
+  if (direct) {
+    // The earlier pieces are on other disks.
+    WriteBatchOnDisks(session, controls, disks, writer, SourcePath, PieceSize, PieceCount);
+  } else {
     RefuseIncompleteSet(files, BasePath, PieceSize, PieceCount, LastPieceSize);
-  UntilDone(
-      ui, [&] { WriteRecombineBatch(session, controls, BasePath, SourcePath, PieceCount); },
-      [&] { writer.RemovePartialBatch(); });
+    UntilDone(
+        ui, [&] { WriteRecombineBatch(session, controls, BasePath, SourcePath, PieceCount); },
+        [&] { writer.RemovePartialBatch(); });
+  }
 
   controls.window.setMousePointer(kPointerDefault);
   controls.lblStatus.setCaption("");
@@ -274,6 +297,8 @@ void WriteRecombineBatch(Session& session, const SplitWindow& controls, const st
   RefuseToReplaceSource(files, files.Identity(SourcePath), name);
   files.CreateOrReplace(FileNumber::Two, name);
   files.Write(FileNumber::Two, 1, {text.data(), text.size()});
+  if (DirectToDisk(session, controls))
+    files.Sync(FileNumber::Two);
   files.Close(FileNumber::Two);
 }
 

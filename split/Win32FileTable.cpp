@@ -326,6 +326,13 @@ void Win32FileTable::Write(FileNumber file, std::int64_t position, std::span<con
   }
 }
 
+// FlushFileBuffers writes the file's data and its folder entry through to the disk.
+void Win32FileTable::Sync(FileNumber file) {
+  if (!FlushFileBuffers(OpenHandle(file))) {
+    throw ErrorForHandle(GetLastError());
+  }
+}
+
 // The slot is free afterwards in any case: a handle that failed to close is not valid either.
 void Win32FileTable::Close(FileNumber file) {
   Handle& handle = Slot(file);

@@ -1,5 +1,7 @@
 // Splitting straight onto simulated blank disks through the wizard.
 #include <filesystem>
+#include <set>
+#include <vector>
 
 #include "support/HostNames.h"
 #include "support/Wizard.h"
@@ -73,6 +75,117 @@ TEST_F(DirectToDiskWizardTest, AnAcceptedFirstDiskSizesThePiecesAndEveryNextDisk
                 ReadFile(floppy + "/msie301.003"),
             ReadFile(source));
   EXPECT_TRUE(std::filesystem::exists(floppy + "/msie301.BAT"));
+}
+
+// A desktop mounts every disk at a folder named after its label.
+class DisksUnderTheirLabelsTest : public DirectToDiskWizardTest {
+ protected:
+  static constexpr int kNextDisk = msgbox::kOkCancel | msgbox::kExclamation;
+
+  // To the summary page, with the first disk accepted in the drive at `floppy`.
+  void ToSummary() {
+    ChooseFloppy();
+    ExpectInsertFirstDisk();
+    toolkit.expectMessage("You will need to have 3 disks.", msgbox::kOkOnly);
+    Next();
+    Next();
+    ExpectState(main(), WS::Summary);
+  }
+  // Finish, and every prompt expected has been shown.
+  void FinishAndExpectDone() {
+    Next();
+    ExpectState(main(), WS::Done);
+    EXPECT_EQ(toolkit.pendingMessages(), 0u);
+  }
+  std::string Disk(int n) const { return folder / ("LABEL" + std::to_string(n)); }
+  // At the prompt for disk n: the disk before it is synced, closed and released; then the person
+  // puts in disk n, which the desktop mounts under its own label.
+  void ExpectNextDisk(int n, std::function<void()> more = {}) {
+    toolkit.expectMessage("Please insert the next disk.", kNextDisk, msgbox::kOk, [this, n, more] {
+      const std::vector<std::string> log = files.Log();
+      ASSERT_GE(log.size(), 2u);
+      EXPECT_EQ(log[log.size() - 2], "Sync 2");
+      EXPECT_EQ(log.back(), "Close 2");
+      ASSERT_FALSE(toolkit.releasedDisks().empty());
+      EXPECT_EQ(toolkit.releasedDisks().back(), n == 2 ? floppy : Disk(n - 1));
+      std::filesystem::create_directory(Disk(n));
+      toolkit.mountNextDisk(n == 2 ? floppy : Disk(n - 1), Disk(n), kBlankFloppy);
+      if (more)
+        more();
+    });
+  }
+  std::set<std::string> FilesOn(const std::string& mountPoint) const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(mountPoint))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+  std::string Piece(const std::string& mountPoint, int n) const {
+    return ReadFile(mountPoint + "/msie301.00" + std::to_string(n));
+  }
+};
+
+TEST_F(DisksUnderTheirLabelsTest, EachPieceGoesToTheFolderItsDiskIsMountedAt) {
+  ToSummary();
+  ExpectNextDisk(2);
+  ExpectNextDisk(3);
+  FinishAndExpectDone();
+  EXPECT_EQ(FilesOn(floppy), std::set<std::string>{"msie301.001"});
+  EXPECT_EQ(FilesOn(Disk(2)), std::set<std::string>{"msie301.002"});
+  EXPECT_EQ(FilesOn(Disk(3)), (std::set<std::string>{"msie301.003", "msie301.BAT"}));
+  EXPECT_EQ(Piece(floppy, 1) + Piece(Disk(2), 2) + Piece(Disk(3), 3), ReadFile(source));
+  // The last disk is synced after its batch file and let go as well.
+  const std::vector<std::string> log = files.Log();
+  EXPECT_EQ(log[log.size() - 2], "Sync 2");
+  EXPECT_EQ(toolkit.releasedDisks(), (std::vector<std::string>{floppy, Disk(2), Disk(3)}));
+}
+
+TEST_F(DisksUnderTheirLabelsTest, ADriveWithNoDiskFoundRefusesAndAsksAgain) {
+  ToSummary();
+  const char* wontWork =
+      "This disk won't work.  Try another... (add a more descriptive error message!)";
+  // The person answers before the desktop has mounted the second disk.
+  toolkit.expectMessage("Please insert the next disk.", kNextDisk, msgbox::kOk,
+                        [&] { toolkit.mountNextDisk(floppy, "", {}); });
+  toolkit.expectMessage(wontWork, msgbox::kOkOnly);
+  toolkit.expectMessage("Please insert the next disk.", kNextDisk, msgbox::kOk, [&] {
+    std::filesystem::create_directory(Disk(2));
+    toolkit.mountNextDisk("", Disk(2), kBlankFloppy);
+  });
+  ExpectNextDisk(3);
+  FinishAndExpectDone();
+  EXPECT_EQ(FilesOn(Disk(2)), std::set<std::string>{"msie301.002"});
+}
+
+TEST_F(DisksUnderTheirLabelsTest, AFailedSyncShowsTheWritersErrorBoxAndRetrySyncsAgain) {
+  ToSummary();
+  files.FailOn(FileOp::Sync, 1, errors::kDeviceIo);
+  toolkit.expectMessage("Error 57: Device I/O error\rSorry, error trapping is not complete yet.",
+                        msgbox::kRetryCancel | msgbox::kExclamation, msgbox::kRetry,
+                        [&] { EXPECT_TRUE(toolkit.releasedDisks().empty()); });
+  ExpectNextDisk(2);
+  ExpectNextDisk(3);
+  FinishAndExpectDone();
+  EXPECT_EQ(FilesOn(floppy), std::set<std::string>{"msie301.001"});
+}
+
+TEST_F(DisksUnderTheirLabelsTest, ABatchFileWithoutRoomOnTheLastDiskGoesOnOneMore) {
+  ToSummary();
+  ExpectNextDisk(2);
+  // The last piece takes 3 writes; the batch file's write then finds the disk full.
+  ExpectNextDisk(
+      3, [&] { files.FailOn(FileOp::Write, files.Calls(FileOp::Write) + 4, errors::kDiskFull); });
+  toolkit.expectMessage("Please insert the next disk.", kNextDisk, msgbox::kOk, [&] {
+    // Nothing of the failed batch file is left open or on the full disk.
+    EXPECT_FALSE(files.IsOpen(FileNumber::Two));
+    EXPECT_EQ(FilesOn(Disk(3)), std::set<std::string>{"msie301.003"});
+    EXPECT_EQ(toolkit.releasedDisks().back(), Disk(3));
+    std::filesystem::create_directory(Disk(4));
+    toolkit.mountNextDisk(Disk(3), Disk(4), kBlankFloppy);
+  });
+  FinishAndExpectDone();
+  EXPECT_EQ(FilesOn(Disk(4)), std::set<std::string>{"msie301.BAT"});
+  EXPECT_NE(ReadFile(Disk(4) + "/msie301.BAT").find("copy /b"), std::string::npos);
 }
 
 TEST_F(DirectToDiskWizardTest, EachRefusedFirstDiskCanBeCancelledBackToPageTwo) {

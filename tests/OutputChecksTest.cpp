@@ -215,15 +215,21 @@ TEST(CheckOutputNamesTest, RefusesOutputNamesThatCannotBeReplacedLookedUpOrListe
 }
 
 TEST(CheckOutputNamesTest, RefusesNamesTheBatchFileCannotHold) {
+#ifdef _WIN32
+  // Windows itself refuses a name with quotes when the disk is looked at, before the batch check.
+  constexpr int kQuotes = 52;
+#else
+  constexpr int kQuotes = 64;
+#endif
   const struct {
     std::string base;
     std::string source;
     bool msDos;
     int error;
   } cases[] = {
-      {"report.", "report.zip", true, 0},      {"my report.", "report.zip", false, 0},
-      {"my report.", "report.zip", true, 64},  {"report.", "my report.zip", true, 64},
-      {"say\"hi\".", "report.zip", false, 64}, {"report.", "a|b.zip", false, 64},
+      {"report.", "report.zip", true, 0},           {"my report.", "report.zip", false, 0},
+      {"my report.", "report.zip", true, 64},       {"report.", "my report.zip", true, 64},
+      {"say\"hi\".", "report.zip", false, kQuotes}, {"report.", "a|b.zip", false, 64},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.base + " " + c.source + (c.msDos ? " MS-DOS" : " Windows 95"));

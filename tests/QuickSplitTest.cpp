@@ -287,6 +287,37 @@ TEST_F(QuickSplitTest, DirectToDisksWritesThePiecesToTheDialogsDrive) {
   EXPECT_EQ(toolkit.pendingMessages(), 0u);
 }
 
+TEST_F(QuickSplitTest, DirectToDisksFollowsEachDiskToTheFolderItIsMountedAt) {
+  const std::string source = MakeSource("big.bin", 3000000);
+  TempFolder media;
+  const DiskFreeSpace blank{1, 512, 2847, 2847};
+  const std::string disks[] = {media / "DISK1", media / "DISK2", media / "DISK3"};
+  for (const std::string& mountPoint : disks)
+    std::filesystem::create_directory(mountPoint);
+  toolkit.addDrive(disks[0], blank);
+  OnDialog([&](frmDnDST& dialog) {
+    person::Click(dialog.optDirect);
+    person::ChooseDrive(dialog.drvDnDST, disks[0]);
+    Okay(dialog);
+  });
+  toolkit.expectMessage("Please insert a blank disk in drive " + disks[0], msgbox::kOkOnly);
+  toolkit.expectMessage("You will need to have 3 disks.", msgbox::kOkOnly);
+  for (int n = 1; n < 3; ++n) {
+    toolkit.expectMessage("Please insert the next disk.", msgbox::kOkCancel | msgbox::kExclamation,
+                          msgbox::kOk,
+                          [&, n] { toolkit.mountNextDisk(disks[n - 1], disks[n], blank); });
+  }
+  Start(source);
+  EXPECT_EQ(toolkit.pendingMessages(), 0u);
+  testing::ExpectState(main(), testing::WizardState::Done);
+  EXPECT_EQ(FilesIn(disks[0]), std::set<std::string>{"big.001"});
+  EXPECT_EQ(FilesIn(disks[1]), std::set<std::string>{"big.002"});
+  EXPECT_EQ(FilesIn(disks[2]), (std::set<std::string>{"big.003", "big.BAT"}));
+  EXPECT_EQ(testing::ReadFile(disks[0] + "/big.001") + testing::ReadFile(disks[1] + "/big.002") +
+                testing::ReadFile(disks[2] + "/big.003"),
+            testing::ReadFile(source));
+}
+
 TEST_F(QuickSplitTest, CancellingARefusedFirstDiskInModeTwoEndsTheProgram) {
   const std::string source = MakeSource("big.bin", 3000000);
   TempFolder floppy;

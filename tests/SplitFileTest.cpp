@@ -1,8 +1,7 @@
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -356,7 +355,7 @@ class StepTrace {
 class StepList {
  public:
   StepList(const Plan& plan, std::int64_t currentMax, std::int64_t currentValue,
-           std::int64_t overallMax, std::int64_t overallValue, bool direct)
+           std::int64_t overallMax, std::int64_t overallValue, bool direct, bool olderBatch)
       : plan_(plan), current_{currentMax, currentValue}, overall_{overallMax, overallValue} {
     const ChunkPlan full = ChunkPlanOf(plan.pieceSize);
     const ChunkPlan last = ChunkPlanOf(plan.last);
@@ -364,6 +363,9 @@ class StepList {
     Add("pointer 13");
     Add("Close 1");
     Add("OpenForReading 1 " + source);
+    // The older batch file describes pieces about to be replaced.
+    if (olderBatch)
+      Add("Delete msie301.BAT");
     Add("yield");
     SetCurrent(2 * full.count, current_.value);
     SetCurrent(current_.max, 0);
@@ -376,6 +378,9 @@ class StepList {
       Add("CreateOrReplace 2 " + PieceName("msie301.", n));
       Add("yield");
       Chunks(n, full);
+      // A piece on a disk that leaves the drive is synced before it is closed.
+      if (direct)
+        Add("Sync 2");
       Add("Close 2");
       SetCurrent(current_.max, 0);
       if (direct)
@@ -389,6 +394,8 @@ class StepList {
     Add("CreateOrReplace 2 " + PieceName("msie301.", plan.count));
     Add("yield");
     Chunks(plan.count, last);
+    if (direct)
+      Add("Sync 2");
     Add("Close 2");
     Add("Close 1");
     Add("status Working on .BAT file.");
@@ -397,6 +404,8 @@ class StepList {
     const std::string batch =
         RecombineBatchText(BatchForm::Windows95, "msie301.", source, plan.count);
     Add("Write 2 @1 " + std::to_string(batch.size()));
+    if (direct)
+      Add("Sync 2");
     Add("Close 2");
     Add("pointer 0");
     Add("status ");
@@ -455,17 +464,20 @@ TEST(SplitFileTest, TheWriterTakesExactlyItsListedStepsWithEveryYield) {
     const char* name;
     Plan plan;
     bool direct;
+    bool olderBatch = false;
   } cases[] = {
       {"pieces of two chunks and a last of one", kFourPieces, false},
-      {"pieces smaller than a chunk", {100, 30, 4, 10}, false},
+      {"pieces smaller than a chunk, over an older set", {100, 30, 4, 10}, false, true},
       {"every piece full, a multiple of the chunk", {65534 * 3, 65534, 3, 65534}, false},
       {"direct to disks", {70000, 40000, 2, 30000}, true},
-      {"direct to disks, three disks", {110000, 40000, 3, 30000}, true},
+      {"direct to disks, three disks", {110000, 40000, 3, 30000}, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
     rig.Prepare(c.plan);
+    if (c.olderBatch)
+      WriteFile(BatchName(rig.job.BasePath), "an older batch file");
     // The bars and the label hold what an earlier run left.
     rig.window.prgCurrent.setMax(7);
     rig.window.prgCurrent.setValue(5);
@@ -487,7 +499,7 @@ TEST(SplitFileTest, TheWriterTakesExactlyItsListedStepsWithEveryYield) {
 
     rig.Split();
 
-    const Lines expected = StepList(c.plan, 7, 5, 9, 9, c.direct).Events();
+    const Lines expected = StepList(c.plan, 7, 5, 9, 9, c.direct, c.olderBatch).Events();
     const Lines actual = trace.Events();
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
@@ -746,7 +758,8 @@ TEST(SplitFileTest, ASourceThatChangesWhileItIsCutGetsNoBatchFile) {
       "Error 75: Path/File access error\rThe file to split changed while it was being split, so "
       "the pieces do not make it up and no batch file was written; once nothing is changing it, "
       "go back to its name and split it again.";
-  constexpr std::time_t aWhileAgo = 946684800;
+  // A time long past, so that a rewrite now cannot leave the modification time as it was.
+  const auto aWhileAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
   const struct {
     const char* name;
     std::function<void(const std::string&)> change;  // at the tenth yield
@@ -766,7 +779,7 @@ TEST(SplitFileTest, ASourceThatChangesWhileItIsCutGetsNoBatchFile) {
       {"replaced by another file of the same length and time",
        [&](const std::string& path) {
          WriteFile(path + ".new", ReadFile(path));
-         testing::SetLastModified(path + ".new", aWhileAgo);
+         std::filesystem::last_write_time(path + ".new", aWhileAgo);
          std::filesystem::rename(path + ".new", path);
        }},
 #endif
@@ -779,7 +792,7 @@ TEST(SplitFileTest, ASourceThatChangesWhileItIsCutGetsNoBatchFile) {
     Rig rig;
     rig.Prepare(kFourPieces);
     const std::string source = rig.job.SourcePath;
-    testing::SetLastModified(source, aWhileAgo);
+    std::filesystem::last_write_time(source, aWhileAgo);
     if (c.before)
       c.before(source);
     if (c.change)

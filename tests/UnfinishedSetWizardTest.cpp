@@ -50,9 +50,12 @@ TEST_F(UnfinishedSetWizardTest, IsReportedAndFinishAgainMakesTheWholeSet) {
     SCOPED_TRACE(c.name);
     const std::string out = folder / c.name;
     fs::create_directory(out);
-    const std::string source = MakeSource(std::string(c.name) + ".bin", 3000000);
-    // From the piece-size page to the summary, the pieces to go into `out`.
+    const std::string source = MakeSource(std::string(c.name) + ".bin", 300000);
+    // From the piece-size page to the summary: three pieces, to go into `out`.
     auto toSummary = [&] {
+      person::Click(main().optExact);
+      person::SelectAll(main().txtExact);
+      person::Type(main().txtExact, "131072");
       Next();
       person::SelectAll(main().txtFTSScript);
       person::Type(main().txtFTSScript, out + "/msie301.zip");
@@ -63,7 +66,7 @@ TEST_F(UnfinishedSetWizardTest, IsReportedAndFinishAgainMakesTheWholeSet) {
     Start();
     ToPieceSizePage(source);
     toSummary();
-    toolkit.atYield(toolkit.yieldCount() + 150, [&] { c.change(source, out); });
+    toolkit.atYield(toolkit.yieldCount() + 30, [&] { c.change(source, out); });
     toolkit.expectMessage(c.message, kPageBox);
 
     Next();

@@ -53,7 +53,8 @@ void HeadlessToolkit::atYield(std::int64_t n, std::function<void()> action) {
 void HeadlessToolkit::addDrive(std::string name, DiskFreeSpace figures, bool readable) {
   if (currentDrive_.empty())
     currentDrive_ = name;
-  drives_.push_back({std::move(name), figures, readable});
+  std::string device = name;
+  drives_.push_back({std::move(name), figures, readable, std::move(device)});
 }
 
 void HeadlessToolkit::setDisk(const std::string& name, DiskFreeSpace figures, bool readable) {
@@ -61,6 +62,19 @@ void HeadlessToolkit::setDisk(const std::string& name, DiskFreeSpace figures, bo
     if (drive.name == name) {
       drive.figures = figures;
       drive.readable = readable;
+      return;
+    }
+  }
+  throw ScriptError("no simulated drive " + name);
+}
+
+void HeadlessToolkit::mountNextDisk(const std::string& name, std::string newName,
+                                    DiskFreeSpace figures) {
+  for (auto& drive : drives_) {
+    if (drive.name == name) {
+      drive.name = std::move(newName);
+      drive.figures = figures;
+      drive.readable = true;
       return;
     }
   }
@@ -173,8 +187,10 @@ std::optional<std::string> HeadlessToolkit::answerDialog(const FileDialogRequest
 
 std::vector<std::string> HeadlessToolkit::drives() const {
   std::vector<std::string> names;
-  for (const auto& drive : drives_)
-    names.push_back(drive.name);
+  for (const auto& drive : drives_) {
+    if (!drive.name.empty())
+      names.push_back(drive.name);
+  }
   return names;
 }
 
@@ -231,6 +247,24 @@ std::string HeadlessToolkit::shortTime(std::time_t when) const {
 
 void HeadlessToolkit::terminate() {
   throw ProgramEnded();
+}
+
+ReleasedDisk HeadlessToolkit::releaseDisk(const std::string& root) {
+  released_.push_back(root);
+  ReleasedDisk released{root, root, {}, {}};
+  for (const auto& drive : drives_) {
+    if (drive.name == root)
+      released.device = drive.device;
+  }
+  return released;
+}
+
+std::string HeadlessToolkit::findDisk(const ReleasedDisk& released) {
+  for (const auto& drive : drives_) {
+    if (drive.device == released.device)
+      return drive.name;
+  }
+  return {};
 }
 
 }  // namespace parvex::headless

@@ -53,9 +53,15 @@ class HeadlessToolkit : public Toolkit {
   std::int64_t yieldCount() const { return yieldCount_; }
   std::chrono::nanoseconds longestYieldGap() const { return longestGap_; }
 
-  // Simulated drives: a drive is a folder whose free-space figures the test chooses.
+  // Simulated drives: a drive is a folder whose free-space figures the test chooses. Its disks
+  // are mounted at that folder until a test moves them.
   void addDrive(std::string name, DiskFreeSpace figures, bool readable = true);
   void setDisk(const std::string& name, DiskFreeSpace figures, bool readable = true);
+  // The disk now in the drive whose disk was at `name` is mounted at `newName`, as a desktop
+  // mounts each disk under its own label; empty `newName` leaves the drive without a mounted disk.
+  void mountNextDisk(const std::string& name, std::string newName, DiskFreeSpace figures);
+  // The roots of the disks released so far, in order.
+  const std::vector<std::string>& releasedDisks() const { return released_; }
   void setCurrentDrive(std::string name) { currentDrive_ = std::move(name); }
   int freeSpaceQueries() const { return freeSpaceQueries_; }
 
@@ -94,6 +100,8 @@ class HeadlessToolkit : public Toolkit {
   std::vector<std::string> drives() const override;
   std::string currentDrive() const override { return currentDrive_; }
   bool diskFreeSpace(const std::string& root, DiskFreeSpace& figures) override;
+  ReleasedDisk releaseDisk(const std::string& root) override;
+  std::string findDisk(const ReleasedDisk& released) override;
   std::string shortDate(std::time_t when) const override;
   std::string shortTime(std::time_t when) const override;
 
@@ -111,6 +119,7 @@ class HeadlessToolkit : public Toolkit {
     std::string name;
     DiskFreeSpace figures;
     bool readable;
+    std::string device;
   };
   std::optional<std::string> answerDialog(const FileDialogRequest& request);
 
@@ -122,6 +131,7 @@ class HeadlessToolkit : public Toolkit {
   std::chrono::steady_clock::time_point lastYield_{};
   std::chrono::nanoseconds longestGap_{0};
   std::vector<Drive> drives_;
+  std::vector<std::string> released_;
   std::string currentDrive_;
   int freeSpaceQueries_ = 0;
   std::string commandLine_;

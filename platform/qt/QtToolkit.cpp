@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -15,8 +16,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/DriveList.h"
 #include "platform/Form.h"
-#include "platform/linux/MountedDrives.h"
+#include "platform/linux/DiskLocation.h"
+#include "platform/linux/LinuxDrives.h"
+#include "platform/linux/MountMonitor.h"
+#include "platform/linux/UDisksService.h"
 #include "platform/qt/Artwork.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/FormView.h"
@@ -45,6 +50,15 @@ struct ButtonChoice {
   QMessageBox::StandardButton button;
   int answer;
 };
+
+void ForEachDriveList(const Container& container, const std::function<void(DriveList&)>& visit) {
+  for (Control* control : container.children()) {
+    if (control->kind() == ControlKind::DriveList)
+      visit(static_cast<DriveList&>(*control));
+    if (const auto* inner = dynamic_cast<const Container*>(control))
+      ForEachDriveList(*inner, visit);
+  }
+}
 
 std::vector<ButtonChoice> ButtonsOf(int style) {
   switch (style & 0x0F) {
@@ -93,9 +107,19 @@ QtToolkit::QtToolkit(std::vector<std::string> arguments)
   const QString screenshots = qEnvironmentVariable("PARVEX_SCREENSHOT_DIR");
   if (!screenshots.isEmpty())
     tour_ = std::make_unique<ScreenshotTour>(*this, screenshots);
+  drives_ = std::make_unique<LinuxDrives>(SystemDiskService(), OwnMediaFolders());
+  mounts_ = std::make_unique<MountMonitor>();
+  if (mounts_->Descriptor() >= 0) {
+    mountsChanged_ = new QSocketNotifier(mounts_->Descriptor(), QSocketNotifier::Read);
+    QObject::connect(mountsChanged_, &QSocketNotifier::activated, [this] {
+      if (mounts_->TakeChanges())
+        refreshDriveLists();
+    });
+  }
 }
 
 QtToolkit::~QtToolkit() {
+  delete mountsChanged_;
   tour_.reset();
   for (auto& [form, view] : views_)
     delete view.data();
@@ -347,21 +371,38 @@ std::optional<std::string> QtToolkit::saveFileDialog(const FileDialogRequest& re
 }
 
 std::vector<std::string> QtToolkit::drives() const {
-  return MountedDrives();
+  listedDrives_ = drives_->drives();
+  return listedDrives_;
 }
 
 std::string QtToolkit::currentDrive() const {
-  const std::vector<std::string> all = MountedDrives();
-  std::error_code failure;
-  const std::filesystem::path here = std::filesystem::current_path(failure);
-  std::string drive = failure ? std::string() : DriveHolding(all, here.string());
-  if (drive.empty())
-    drive = all.empty() ? std::string("/") : all.front();
-  return drive;
+  return drives_->currentDrive();
 }
 
 bool QtToolkit::diskFreeSpace(const std::string& root, DiskFreeSpace& figures) {
-  return StatvfsFreeSpace(root, figures);
+  return drives_->diskFreeSpace(root, figures);
+}
+
+ReleasedDisk QtToolkit::releaseDisk(const std::string& root) {
+  return drives_->releaseDisk(root);
+}
+
+std::string QtToolkit::findDisk(const ReleasedDisk& released) {
+  return drives_->findDisk(released);
+}
+
+void QtToolkit::refreshDriveLists() {
+  const std::vector<std::string> before = listedDrives_;
+  const std::vector<std::string> now = drives();
+  if (now == before)
+    return;
+  for (Form* form : formsWithWindows()) {
+    // The chosen drive stays chosen; the list only shows what is mounted now.
+    ForEachDriveList(*form, [&](DriveList& list) {
+      if (list.drives() == before)
+        list.setDrives(now);
+    });
+  }
 }
 
 std::string QtToolkit::shortDate(std::time_t when) const {

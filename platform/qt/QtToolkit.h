@@ -11,11 +11,14 @@
 #include "platform/Toolkit.h"
 
 class QEventLoop;
+class QSocketNotifier;
 class QWidget;
 
 namespace parvex {
 class Control;
-}
+class LinuxDrives;
+class MountMonitor;
+}  // namespace parvex
 
 namespace parvex::qt {
 
@@ -60,6 +63,8 @@ class QtToolkit final : public Toolkit {
   std::vector<std::string> drives() const override;
   std::string currentDrive() const override;
   bool diskFreeSpace(const std::string& root, DiskFreeSpace& figures) override;
+  ReleasedDisk releaseDisk(const std::string& root) override;
+  std::string findDisk(const ReleasedDisk& released) override;
   std::string shortDate(std::time_t when) const override;
   std::string shortTime(std::time_t when) const override;
 
@@ -72,6 +77,9 @@ class QtToolkit final : public Toolkit {
   // The window that owns message boxes and dialogs: the active one of ours, else the last shown.
   QWidget* ownerWindow(const Form* preferred = nullptr) const;
   void endModalLoops(const Form& form);
+  // The mount table changed: every drive list of a shown window that lists the drives as the
+  // program was last told them lists them anew.
+  void refreshDriveLists();
 
   std::vector<std::string> arguments_;
   QPixmap logo_;
@@ -81,6 +89,10 @@ class QtToolkit final : public Toolkit {
   // Frame sizes of a window with a title bar, once the window system has shown one.
   mutable QMargins titledFrame_{4, 28, 4, 4};
   std::unique_ptr<ScreenshotTour> tour_;
+  std::unique_ptr<LinuxDrives> drives_;
+  mutable std::vector<std::string> listedDrives_;
+  std::unique_ptr<MountMonitor> mounts_;
+  QSocketNotifier* mountsChanged_ = nullptr;
 };
 
 }  // namespace parvex::qt

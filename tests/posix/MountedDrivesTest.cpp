@@ -1,5 +1,7 @@
 #include "platform/linux/MountedDrives.h"
 
+#include "platform/linux/DiskLocation.h"
+
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -12,7 +14,7 @@ namespace parvex {
 namespace {
 
 TEST(MountedDrivesTest, ParsesFieldsAndDecodesEscapes) {
-  const auto entries = ParseMounts(
+  const auto entries = ParseMountTable(
       "/dev/sda1 / ext4 rw,relatime 0 0\n"
       "/dev/sdb1 /media/My\\040Stick vfat rw 0 0\n"
       "odd\\134name /mnt/tab\\011here ext4 rw 0 0\n"
@@ -63,13 +65,13 @@ TEST(MountedDrivesTest, KeepsOnlyFileSystemsThatHoldFiles) {
 }
 
 TEST(MountedDrivesTest, RootsKeepMountOrderAndNameAnOvermountedPointOnce) {
-  const auto roots = FileSystemRoots(
-      "/dev/vda / ext4 rw 0 0\n"
-      "proc /proc proc rw 0 0\n"
-      "/dev/vdb /data ext4 rw 0 0\n"
-      "tmpfs /dev/shm tmpfs rw 0 0\n"
-      "/dev/vdc /data xfs rw 0 0\n"
-      "/dev/sdb1 /media/stick vfat rw 0 0\n");
+  const auto roots =
+      FileSystemRoots(ParseMountTable("/dev/vda / ext4 rw 0 0\n"
+                                      "proc /proc proc rw 0 0\n"
+                                      "/dev/vdb /data ext4 rw 0 0\n"
+                                      "tmpfs /dev/shm tmpfs rw 0 0\n"
+                                      "/dev/vdc /data xfs rw 0 0\n"
+                                      "/dev/sdb1 /media/stick vfat rw 0 0\n"));
   EXPECT_EQ(roots, (std::vector<std::string>{"/", "/data", "/media/stick"}));
 }
 
@@ -121,6 +123,65 @@ TEST(MountedDrivesTest, FreeSpaceQueryFailsForAMissingFolder) {
   EXPECT_EQ(figures.sectorsPerCluster, 1u);
   EXPECT_GT(figures.bytesPerSector, 0u);
   EXPECT_LE(figures.freeClusters, figures.totalClusters);
+}
+
+// The table a desktop leaves after the first disk, LABEL1 on /dev/sdb1, was taken out.
+constexpr char kAfterRelease[] =
+    "/dev/vda / ext4 rw 0 0\n"
+    "/dev/sdc1 /media/anna/PHOTOS vfat rw 0 0\n";
+
+ReleasedDisk Released(const std::string& root, const std::string& device) {
+  ReleasedDisk released{root, device, {}, {}};
+  for (const MountEntry& entry : ParseMountTable(kAfterRelease))
+    released.mounted.push_back({entry.device, entry.mountPoint});
+  return released;
+}
+
+TEST(DiskLocationTest, FindsTheNextDiskWhereverTheDesktopMountedIt) {
+  const std::vector<std::string> media = MediaFolders("anna");
+  struct Case {
+    const char* what;
+    const char* device;  // of the drive whose disk left /media/anna/LABEL1
+    std::string tableNow;
+    const char* found;
+  };
+  const std::string base = kAfterRelease;
+  const Case cases[] = {
+      {"the same device under another label", "/dev/sdb1",
+       base + "/dev/sdb1 /media/anna/LABEL2 vfat rw 0 0\n", "/media/anna/LABEL2"},
+      {"the same device outside the media folder", "/dev/fd0",
+       base + "/dev/fd0 /mnt/floppy vfat rw 0 0\n", "/mnt/floppy"},
+      {"the same device at the old place before a second place", "/dev/sdb1",
+       base + "/dev/sdb1 /media/anna/LABEL1 vfat rw 0 0\n/dev/sdb1 /srv/x vfat rw 0 0\n",
+       "/media/anna/LABEL1"},
+      {"a new device under the media folder", "/dev/sdb1",
+       base + "/dev/sdd1 /media/anna/1A2B-3C4D vfat rw 0 0\n", "/media/anna/1A2B-3C4D"},
+      {"a new device under the other media folder", "/dev/sdb1",
+       base + "/dev/sdd1 /run/media/anna/DISK vfat rw 0 0\n", "/run/media/anna/DISK"},
+      {"a new disk at the old place", "/dev/sdb1",
+       base + "/dev/sdd1 /media/anna/LABEL1 vfat rw 0 0\n", "/media/anna/LABEL1"},
+      {"nothing mounted", "/dev/sdb1", base, ""},
+      {"a new mount outside the media folders", "/dev/sdb1",
+       base + "/dev/sdd1 /mnt/stick vfat rw 0 0\n", ""},
+      {"another person's media folder", "/dev/sdb1",
+       base + "/dev/sdd1 /media/bert/DISK vfat rw 0 0\n", ""},
+      {"two new disks", "/dev/sdb1",
+       base + "/dev/sdd1 /media/anna/A vfat rw 0 0\n/dev/sde1 /media/anna/B vfat rw 0 0\n", ""},
+      {"a pseudo source names no drive", "tmpfs",
+       base + "tmpfs /media/anna/A tmpfs rw 0 0\ntmpfs /mnt/scratch tmpfs rw 0 0\n",
+       "/media/anna/A"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(
+        LocateDisk(Released("/media/anna/LABEL1", c.device), ParseMountTable(c.tableNow), media),
+        c.found)
+        << c.what;
+  }
+}
+
+TEST(DiskLocationTest, MediaFoldersAreThePersonsOwn) {
+  EXPECT_EQ(MediaFolders("anna"), (std::vector<std::string>{"/media/anna", "/run/media/anna"}));
+  EXPECT_TRUE(MediaFolders("").empty());
 }
 
 }  // namespace

@@ -107,6 +107,10 @@ void FaultyFileTable::Write(FileNumber file, std::int64_t position, std::span<co
       [&](int) { inner_.Write(file, position, data); });
 }
 
+void FaultyFileTable::Sync(FileNumber file) {
+  Run(FileOp::Sync, "Sync " + SlotText(file), [&](int) { inner_.Sync(file); });
+}
+
 void FaultyFileTable::Close(FileNumber file) {
   Run(FileOp::Close, "Close " + SlotText(file), [&](int) { inner_.Close(file); });
 }

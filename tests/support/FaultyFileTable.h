@@ -21,6 +21,7 @@ enum class FileOp {
   CreateOrReplace,
   Read,
   Write,
+  Sync,
   Close,
   CloseAll,
   CheckReplaceable,
@@ -54,6 +55,7 @@ class FaultyFileTable final : public FileTable {
   void CheckReplaceable(const std::string& path) override;
   void Read(FileNumber file, std::int64_t position, std::span<char> buffer) override;
   void Write(FileNumber file, std::int64_t position, std::span<const char> data) override;
+  void Sync(FileNumber file) override;
   void Close(FileNumber file) override;
   void CloseAll() override;
   bool IsOpen(FileNumber file) const override { return inner_.IsOpen(file); }

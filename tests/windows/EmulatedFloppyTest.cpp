@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/win32/Drives.h"
 #include "platform/win32/WideText.h"
 #include "split/DiskFigures.h"
+#include "split/FolderNames.h"
 #include "split/HostFileTable.h"
 #include "support/TempFolder.h"
 #include "support/Wizard.h"
@@ -27,16 +29,22 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kFloppy = "a:";
+const std::string kWriteProtected = "b:";
 // A 3½-inch disk holds 1474560 bytes; anything much larger is no floppy.
 constexpr std::int64_t kLargestFloppy = 2 * 1474560;
 
-// The headless person, with the machine's own drives and free-space query.
+// The headless person, with the machine's own drives, free-space query and disk changes.
 class RealDrivesToolkit final : public headless::HeadlessToolkit {
  public:
   std::vector<std::string> drives() const override { return LogicalDrives(); }
   std::string currentDrive() const override { return WorkingDrive(); }
   bool diskFreeSpace(const std::string& root, DiskFreeSpace& figures) override {
     return DriveFreeSpace(root, figures);
+  }
+  // A lettered drive keeps its letter from disk to disk, as the toolkit's defaults say.
+  ReleasedDisk releaseDisk(const std::string& root) override { return Toolkit::releaseDisk(root); }
+  std::string findDisk(const ReleasedDisk& released) override {
+    return Toolkit::findDisk(released);
   }
 };
 
@@ -67,18 +75,44 @@ DWORD RunBatch(const fs::path& folder, const std::wstring& batch) {
   return code;
 }
 
-TEST(EmulatedFloppyTest, PiecesGoOntoTheDisksAndTheBatchFileJoinsThemInCmd) {
+// The figures of a blank floppy in `drive`; nothing, and the reason, when the drive is not one.
+std::optional<DiskBytes> BlankFloppyIn(const std::string& drive, std::string& whyNot) {
   const std::vector<std::string> drives = LogicalDrives();
   DiskFreeSpace figures;
-  if (std::find(drives.begin(), drives.end(), kFloppy) == drives.end() ||
-      !IsRemovableDrive(kFloppy) || !DriveFreeSpace(DriveRoot(kFloppy), figures)) {
-    GTEST_SKIP() << "no removable drive A: (scripts/test-windows.sh attaches one under wine)";
+  if (std::find(drives.begin(), drives.end(), drive) == drives.end() || !IsRemovableDrive(drive) ||
+      !DriveFreeSpace(DriveRoot(drive), figures)) {
+    whyNot = "no removable drive " + drive + " (scripts/wine-floppy.sh attaches one under wine)";
+    return std::nullopt;
   }
   const DiskBytes disk = MeasureDisk(figures);
   if (disk.total > kLargestFloppy || disk.used > 0) {
-    GTEST_SKIP() << "A: is not a blank small disk: " << disk.total << " bytes, " << disk.used
-                 << " used (wine-floppy.sh mounts a tmpfs only as root)";
+    whyNot = drive + " is no blank small disk: " + std::to_string(disk.total) + " bytes, " +
+             std::to_string(disk.used) + " used (wine-floppy.sh mounts a tmpfs only as root)";
+    return std::nullopt;
   }
+  return disk;
+}
+
+// The wizard up to page 2, direct to disks in `drive`, and on through the first-disk check.
+void ToRecombiningPageOn(const std::string& drive, RealDrivesToolkit& toolkit, frmMain& main,
+                         const std::string& source, int disks) {
+  person::Click(main.cmdNext);
+  person::Type(main.txtFTSName, source);
+  person::Click(main.cmdNext);
+  person::Click(main.optDirect);
+  person::ChooseDrive(main.drvDirect, drive);
+  toolkit.expectMessage("Please insert a blank disk in drive " + drive, msgbox::kOkOnly);
+  toolkit.expectMessage("You will need to have " + std::to_string(disks) + " disks.",
+                        msgbox::kOkOnly);
+  person::Click(main.cmdNext);
+}
+
+TEST(EmulatedFloppyTest, PiecesGoOntoTheDisksAndTheBatchFileJoinsThemInCmd) {
+  std::string whyNot;
+  const std::optional<DiskBytes> blank = BlankFloppyIn(kFloppy, whyNot);
+  if (!blank)
+    GTEST_SKIP() << whyNot;
+  const DiskBytes disk = *blank;
   const fs::path floppy = L"a:\\";
   TempFolder folder;
   const fs::path kept = PathOf(folder / "kept");
@@ -93,14 +127,7 @@ TEST(EmulatedFloppyTest, PiecesGoOntoTheDisksAndTheBatchFileJoinsThemInCmd) {
   Program program(toolkit, files);
   program.Start();
   frmMain& main = program.main();
-  person::Click(main.cmdNext);
-  person::Type(main.txtFTSName, source);
-  person::Click(main.cmdNext);
-  person::Click(main.optDirect);
-  person::ChooseDrive(main.drvDirect, kFloppy);
-  toolkit.expectMessage("Please insert a blank disk in drive a:", msgbox::kOkOnly);
-  toolkit.expectMessage("You will need to have 3 disks.", msgbox::kOkOnly);
-  person::Click(main.cmdNext);
+  ToRecombiningPageOn(kFloppy, toolkit, main, source, 3);
   EXPECT_EQ(main.txtFTSScript.text(), "a:\\msie301.zip");
   EXPECT_EQ(main.txtExact.text(), std::to_string(disk.free));
   person::Click(main.cmdNext);
@@ -121,6 +148,33 @@ TEST(EmulatedFloppyTest, PiecesGoOntoTheDisksAndTheBatchFileJoinsThemInCmd) {
   fs::remove(PathOf(source));
   ASSERT_EQ(RunBatch(kept, L"msie301.BAT"), 0u);
   EXPECT_TRUE(ReadFile(Utf8Of(kept / L"msie301.zip")) == bytes);
+}
+
+// Windows reports ERROR_WRITE_PROTECT for a floppy with its tab set, wine ERROR_ACCESS_DENIED for
+// the read-only tmpfs that stands for it: 70 either way, on the probe of page 5.
+TEST(EmulatedFloppyTest, AWriteProtectedDiskIsRefusedByTheProbeWithPermissionDenied) {
+  std::string whyNot;
+  const std::optional<DiskBytes> blank = BlankFloppyIn(kWriteProtected, whyNot);
+  if (!blank)
+    GTEST_SKIP() << whyNot;
+  TempFolder folder;
+  const std::string source = folder / "msie301.zip";
+  WriteFile(source, PatternBytes(blank->free + 1000));
+
+  RealDrivesToolkit toolkit;
+  toolkit.settings()[kShowSplashKey] = "False";
+  HostFileTable files;
+  Program program(toolkit, files);
+  program.Start();
+  frmMain& main = program.main();
+  ToRecombiningPageOn(kWriteProtected, toolkit, main, source, 2);
+  EXPECT_EQ(main.txtFTSScript.text(), "b:\\msie301.zip");
+  toolkit.expectMessage("Error 70: Permission denied\rPlease choose a different file.",
+                        msgbox::kOkOnly | msgbox::kExclamation);
+  person::Click(main.cmdNext);
+  EXPECT_EQ(toolkit.pendingMessages(), 0u);
+  ExpectState(main, WizardState::OutputName);
+  EXPECT_EQ(NamesInFolder("b:\\"), std::vector<std::string>());
 }
 
 }  // namespace

@@ -260,22 +260,27 @@ TEST_F(JoinInWineCmdTest, EveryPieceCountJoins) {
     std::string source;
     std::int32_t pieces;
     BatchForm form;
+    bool dosOffered;
   } cases[] = {
-      {"msie301.zip", 1, kWin95},
-      {"msie301.zip", 1, kDos},
-      {"msie301.zip", 2, kWin95},
-      {"msie301.zip", 2, kDos},
-      {"msie301.zip", 999, kWin95},
-      {"msie301.zip", 999, kDos},
-      {"msie301.zip", 1000, kWin95},
-      {"msie301.zip", 1001, kWin95},
+      {"msie301.zip", 1, kWin95, true},
+      {"msie301.zip", 1, kDos, true},
+      {"msie301.zip", 2, kWin95, true},
+      {"msie301.zip", 2, kDos, true},
+      {"msie301.zip", 999, kWin95, true},
+      {"msie301.zip", 999, kDos, true},
+      {"msie301.zip", 1000, kWin95, false},
+      {"msie301.zip", 1001, kWin95, false},
       // One piece a line, each line longer than 127 bytes.
-      {longName, 40, kWin95},
+      {longName, 40, kWin95, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source.substr(0, 12) + ", " + std::to_string(c.pieces) + " pieces in the " +
                  FormName(c.form) + " form");
     Split split(c.source, c.pieces, c.form, "");
+    // One piece is written without the wizard, which never plans it.
+    if (c.pieces >= 2) {
+      EXPECT_EQ(split.DosOffered(), c.dosOffered);
+    }
     split.ExpectJoinInWineCmd(kUs437);
   }
 }

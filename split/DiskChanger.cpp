@@ -1,0 +1,61 @@
+#include "split/DiskChanger.h"
+
+#include "split/DiskFigures.h"
+#include "split/PathStyle.h"
+
+namespace parvex {
+
+namespace {
+
+constexpr int kNextDiskStyle = msgbox::kOkCancel + msgbox::kExclamation;
+const char* const kNextDiskPrompt = "Please insert the next disk.";
+const char* const kDiskRefused =
+    "This disk won't work.  Try another... (add a more descriptive error message!)";
+
+bool IsSeparator(char c) {
+  return c == '/' || (kHostPathStyle == PathStyle::Windows && (c == '\\' || c == ':'));
+}
+
+bool IsUnderRoot(const std::string& path, const std::string& root) {
+  if (root.empty() || path.compare(0, root.size(), root) != 0)
+    return false;
+  return path.size() == root.size() || IsSeparator(root.back()) || IsSeparator(path[root.size()]);
+}
+
+}  // namespace
+
+DiskChanger::DiskChanger(Toolkit& ui, std::string drive, std::string basePath)
+    : ui_(ui), root_(std::move(drive)), basePath_(std::move(basePath)) {}
+
+void DiskChanger::NextDisk(std::int64_t pieceSize) {
+  ReleasedDisk released = ui_.releaseDisk(root_);
+  for (;;) {
+    if (ui_.messageBox(kNextDiskPrompt, kNextDiskStyle) == msgbox::kCancel)
+      ui_.endProgram();
+    const std::string found = ui_.findDisk(released);
+    if (!found.empty()) {
+      const DiskBytes disk = MeasureDrive(ui_, found);
+      if (disk.used < 1 && disk.free != 0 && disk.free == pieceSize) {
+        basePath_ = OnOtherDisk(basePath_, root_, found);
+        root_ = found;
+        return;
+      }
+      // A refused disk may come out as safely as a written one.
+      released = ui_.releaseDisk(found);
+    }
+    ui_.messageBox(kDiskRefused, msgbox::kOkOnly);
+  }
+}
+
+void DiskChanger::LetGo() {
+  ui_.releaseDisk(root_);
+}
+
+std::string OnOtherDisk(const std::string& path, const std::string& oldRoot,
+                        const std::string& newRoot) {
+  if (oldRoot == newRoot || !IsUnderRoot(path, oldRoot))
+    return path;
+  return OnDrive(newRoot, path.substr(oldRoot.size()));
+}
+
+}  // namespace parvex
