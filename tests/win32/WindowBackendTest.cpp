@@ -226,6 +226,12 @@ TEST_F(WindowBackendTest, TheFocusFollowsTheModelAndAPersonsTabMovesTheModels) {
   settle();
   EXPECT_EQ(form.focused(), &form.optOne);
   EXPECT_EQ(GetFocus(), windowOf(form.optOne));
+  // An arrow key moves to the next option of the group, which selects it through the model.
+  PostKey(GetFocus(), VK_DOWN);
+  settle();
+  EXPECT_EQ(form.focused(), &form.optTwo);
+  EXPECT_TRUE(form.optTwo.value());
+  EXPECT_FALSE(form.optOne.value());
   PostKey(GetFocus(), VK_TAB);
   settle();
   PostKey(GetFocus(), VK_TAB);

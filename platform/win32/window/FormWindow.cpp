@@ -557,7 +557,7 @@ void FormWindow::applyFocus() {
   focusing_ = wasFocusing;
 }
 
-void FormWindow::noticeFocus() {
+void FormWindow::noticeFocus(bool movedByKey) {
   if (form_ == nullptr || focusing_ || GetActiveWindow() != window_)
     return;
   const HWND focus = GetFocus();
@@ -568,6 +568,12 @@ void FormWindow::noticeFocus() {
   }
   if (view->control != form_->focused())
     form_->setFocus(view->control);
+  // An arrow key that moves to another option of a group selects it, as a click would.
+  if (movedByKey && view->control->kind() == ControlKind::OptionButton &&
+      !static_cast<const OptionButton&>(*view->control).value() && view->control->reachable()) {
+    view->control->personClick();
+    return;
+  }
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(focus, GWL_STYLE));
   if (view->control->kind() == ControlKind::CommandButton &&
       (style & BS_TYPEMASK) != BS_DEFPUSHBUTTON && form_ != nullptr &&

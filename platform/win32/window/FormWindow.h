@@ -50,8 +50,9 @@ class FormWindow {
   HWND controlWindow(const Control& control) const;
   void setOwner(HWND owner);
   // After each message: a focus that a person moved (Tab, a click, an access key) goes to the
-  // model, and one the system moved by itself goes back where the model has it.
-  void noticeFocus();
+  // model, and one the system moved by itself goes back where the model has it. `movedByKey`: a
+  // key moved the focus.
+  void noticeFocus(bool movedByKey);
   void show();
   void hide();
 

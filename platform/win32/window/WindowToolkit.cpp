@@ -47,13 +47,15 @@ void WindowToolkit::dispatch(MSG& message) {
     if (root != nullptr && window->handle() == root)
       ours = window.get();
   }
+  const HWND focusBefore = GetFocus();
   if (ours == nullptr || !IsDialogMessageW(root, &message)) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
   // An unloaded window is only detached here; it is destroyed once no message is handled.
   if (ours != nullptr)
-    ours->noticeFocus();
+    ours->noticeFocus(GetFocus() != focusBefore &&
+                      (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN));
   --dispatchDepth_;
 }
 
