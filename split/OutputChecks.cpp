@@ -3,14 +3,14 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string_view>
-#include <system_error>
+#include <vector>
 
 #include "split/BatchText.h"
 #include "split/DestinationNames.h"
 #include "split/FileError.h"
+#include "split/FolderNames.h"
 #include "split/Naming.h"
 
 namespace parvex {
@@ -83,19 +83,16 @@ class OutputGuard {
 // Looks through the folder once for piece names of the source; false when it cannot be read.
 bool SearchedByListing(const OutputGuard& guard, const std::string& folder, const std::string& base,
                        const SplitJob& job) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  fs::directory_iterator entry(folder.empty() ? "." : folder, error);
-  for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
-    if (name.starts_with(base) &&
-        IsPieceNumber(std::string_view(name).substr(base.size()), job.PieceCount)) {
+  const std::optional<std::vector<std::string>> names = NamesInFolder(folder);
+  if (!names)
+    return false;
+  for (const std::string& name : *names) {
+    const std::optional<std::string> suffix = RestAfterPrefix(name, base);
+    if (suffix && IsPieceNumber(*suffix, job.PieceCount)) {
       guard.Check(folder + name);
     }
   }
-  // A folder that is not there holds nothing to lose.
-  return !error || error == std::errc::no_such_file_or_directory ||
-         error == std::errc::not_a_directory;
+  return true;
 }
 
 void CheckEveryOutputName(FileTable& files, const SplitJob& job) {
