@@ -145,6 +145,19 @@ TEST_F(WizardTest, DirectToDiskEnablesNextEvenForAFileSmallerThanADisk) {
   EXPECT_TRUE(main().cmdNext.enabled());
 }
 
+TEST_F(WizardTest, ADriveSetBeforeDirectToDiskIsChosenSelectsIt) {
+  const std::string floppy = folder / "floppy";
+  std::filesystem::create_directory(floppy);
+  toolkit.addDrive(floppy, {});
+  Start();
+  ToPieceSizePage(MakeSource("msie301.zip", 3000000));
+  ASSERT_TRUE(main().optDisk.value());
+  main().drvDirect.setDrive(floppy);  // as the quick split sets it
+  EXPECT_TRUE(main().optDirect.value());
+  EXPECT_EQ(main().lblNumber.caption(), "Unknown");
+  EXPECT_TRUE(main().drvDirect.enabled());
+}
+
 TEST_F(WizardTest, ChoosingADriveSelectsDirectToDisk) {
   const std::string floppy = folder / "floppy";
   std::filesystem::create_directory(floppy);

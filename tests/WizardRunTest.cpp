@@ -264,8 +264,71 @@ TEST_F(WizardTest, EnterPressesNextAndEscapeEndsTheProgram) {
 }
 
 TEST_F(WizardTest, CloseAfterDoneAndTheCloseBoxEndTheProgram) {
+  const std::string source = MakeSource("msie301.zip", 3000000);
+  Start();
+  ToPieceSizePage(source);
+  for (int page = 3; page <= 6; ++page)
+    Next();
+  ExpectState(main(), WS::Done);
+  EXPECT_THROW(person::Click(main().cmdCancel), headless::ProgramEnded);
+  EXPECT_TRUE(fs::exists(folder / "msie301.BAT")) << "what was written stays";
+
   Start();
   EXPECT_THROW(person::CloseWindow(main()), headless::ProgramEnded);
+}
+
+TEST_F(WizardTest, NextFollowsTheFieldsAndThePlanOnEveryWayBack) {
+  const std::string source = MakeSource("msie301.zip", 3000000);
+  Start();
+  ToPieceSizePage(source);
+  person::SelectAll(main().txtExact);
+  person::Type(main().txtExact, "0");
+  EXPECT_EQ(main().lblNumber.caption(), "No");
+  ExpectState(main(), WS::PieceSize, false);
+  Back();  // the name is still there: Next goes on again
+  ExpectState(main(), WS::FileToSplit, true);
+
+  Next();
+  Next();
+  ExpectState(main(), WS::OutputName, true);
+  person::SelectAll(main().txtFTSScript);
+  person::PressDelete(main().txtFTSScript);
+  ExpectState(main(), WS::OutputName, false);
+  EXPECT_EQ(job().OutputName, "");
+  person::Type(main().txtFTSScript, "o");
+  ExpectState(main(), WS::OutputName, true);
+}
+
+TEST_F(WizardTest, APageFourThatRulesOutMsDosSelectsTheWindowsForm) {
+  const std::string source = MakeSource("msie301.zip", 3000000);
+  Start();
+  ToPieceSizePage(source);
+  Next();
+  Next();
+  person::Click(main().optDOS);
+  Back();
+  person::SelectAll(main().txtFTSScript);
+  person::Type(main().txtFTSScript, folder / "longfilename.zip");
+  Next();
+  EXPECT_FALSE(main().optDOS.enabled());
+  EXPECT_FALSE(main().optDOS.value());
+  EXPECT_TRUE(main().optWin95.value());
+  EXPECT_EQ(main().focused(), &main().optWin95);
+}
+
+TEST_F(WizardTest, TheMsDosFormIsOfferedForFewerThanAThousandPieces) {
+  for (const int pieces : {999, 1000}) {
+    SCOPED_TRACE(pieces);
+    Start();
+    ToPieceSizePage(MakeSource("msie301.zip", pieces));
+    person::SelectAll(main().txtExact);
+    person::Type(main().txtExact, "1");
+    EXPECT_EQ(main().lblNumber.caption(), std::to_string(pieces));
+    Next();
+    Next();
+    ExpectState(main(), WS::Recombining);
+    EXPECT_EQ(main().optDOS.enabled(), pieces < 1000);
+  }
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ namespace parvex::qt {
 
 namespace {
 
+// Ticks to wait for a window system that will not activate the window, before shooting anyway.
+constexpr int kActivationTries = 10;
+
 void Click(const Form& form, const char* name) {
   Control* control = form.find(name);
   if (control != nullptr && control->reachable())
@@ -174,6 +177,14 @@ void ScreenshotTour::tick() {
   if (main == nullptr)
     return;
   QWidget* window = toolkit_.window(*main);
+  // Without a window manager nothing gives the window back the keyboard after a dialog; the
+  // pictures show where the focus stands, which only an active window draws.
+  if (!window->isActiveWindow() && activationTries_ < kActivationTries) {
+    ++activationTries_;
+    window->activateWindow();
+    return;
+  }
+  activationTries_ = 0;
   const int page = visiblePage(*main);
   if (!toolkit_.commandLine().empty()) {
     if (!shoot(window, QStringLiteral("frmMain-after-quick-split-page%1").arg(page))) {

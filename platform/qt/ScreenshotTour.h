@@ -42,6 +42,7 @@ class ScreenshotTour {
   int messages_ = 0;
   bool triedMissingFile_ = false;
   bool actionPending_ = false;
+  int activationTries_ = 0;
 };
 
 }  // namespace parvex::qt

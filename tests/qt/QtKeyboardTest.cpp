@@ -114,6 +114,13 @@ TEST_F(QtKeyboardTest, EnterAndSpaceWhileThePiecesAreWrittenLetTheSplitComplete)
   EXPECT_TRUE(std::filesystem::exists(folder / "msie301.006"));
   EXPECT_TRUE(std::filesystem::exists(folder / "msie301.BAT"));
   EXPECT_EQ(focusedWidget(), nullptr);
+
+  // Enter still held from the writing repeats: Restart waits for a fresh press.
+  QTest::simulateEvent(window->windowHandle(), true, Qt::Key_Return, Qt::NoModifier,
+                       QStringLiteral("\r"), true);
+  EXPECT_EQ(main().lblDone.caption(), "Done!");
+  press(Qt::Key_Return);
+  EXPECT_EQ(main().job().PageIndex, 0);
 }
 
 }  // namespace

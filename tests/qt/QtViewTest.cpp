@@ -1,5 +1,7 @@
 // A small window built from the model's controls, shown by the Qt backend and used through
 // real Qt events.
+#include <sys/mount.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -28,6 +30,7 @@
 #include "platform/TextBox.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/qt/Widgets.h"
+#include "support/TempFolder.h"
 
 namespace parvex::qt {
 namespace {
@@ -253,6 +256,64 @@ TEST_F(QtViewTest, ADriveChosenInTheListIsTheModelsDrive) {
   form.drvDisks.Change = nullptr;
   form.drvDisks.setDrive("/media/stick");
   EXPECT_EQ(combo->currentText(), "/media/stick");
+}
+
+TEST_F(QtViewTest, OpeningADriveListReadsTheDrivesMountedNow) {
+  // A disk mounted after the list was filled: a real tmpfs where the machine lets us mount one.
+  const testing::TempFolder disk;
+  if (::mount("parvex-test", disk.path().c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  auto* combo = widgetOf<QComboBox>(form.drvDisks);
+  ASSERT_NE(combo, nullptr);
+  const QString mounted = QString::fromStdString(disk.path());
+  EXPECT_EQ(combo->findText(mounted), -1);
+  combo->showPopup();
+  EXPECT_NE(combo->findText(mounted), -1);
+  EXPECT_EQ(form.drvDisks.drives(), toolkit.drives());
+  EXPECT_EQ(combo->findText("/media/stick"), -1) << "a drive that is gone leaves the list";
+  EXPECT_EQ(form.drvDisks.drive(), "/") << "the choice stays";
+  EXPECT_EQ(combo->currentText(), "/");
+  combo->hidePopup();
+  ::umount2(disk.path().c_str(), MNT_DETACH);
+}
+
+TEST_F(QtViewTest, WindowHintsMatchTheBorderStyle) {
+  struct Case {
+    Form::Decoration decoration;
+    std::string caption;
+    Qt::WindowFlags present;
+    Qt::WindowFlags absent;
+  };
+  const Case cases[] = {
+      // The main window: fixed single border with a minimize button.
+      {{BorderStyle::FixedSingle, true, true, true, true},
+       "Parvex 2.0",
+       Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
+       Qt::WindowMaximizeButtonHint | Qt::FramelessWindowHint},
+      // The quick-split dialog: a fixed dialog with only its close box.
+      {{BorderStyle::FixedDialog, false, true, false, true},
+       "Drag and Drop \\ Send To",
+       Qt::WindowTitleHint | Qt::WindowCloseButtonHint,
+       Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::FramelessWindowHint},
+      // The about box: no caption and no control box, so no title bar at all.
+      {{BorderStyle::FixedDialog, false, false, false, false},
+       "",
+       Qt::FramelessWindowHint,
+       Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    TestForm shown(toolkit);
+    shown.setDecoration(c.decoration);
+    shown.setCaption(c.caption);
+    shown.show();
+    QCoreApplication::processEvents();
+    const Qt::WindowFlags flags = toolkit.window(shown)->windowFlags();
+    EXPECT_EQ(flags & c.present, c.present);
+    EXPECT_EQ(flags & c.absent, Qt::WindowFlags());
+    EXPECT_EQ(toolkit.window(shown)->minimumSize(), toolkit.window(shown)->maximumSize())
+        << "fixed size";
+  }
 }
 
 TEST_F(QtViewTest, EnterPressesTheDefaultButtonAndEscTheCancelButton) {

@@ -32,17 +32,29 @@ void ExpectState(frmMain& window, WizardState state, bool nextEnabled) {
   for (int index = 0; index <= 6; ++index) {
     EXPECT_EQ(window.page(index).visible(), index == page) << "panel of page " << index;
   }
-  EXPECT_EQ(window.cmdBack.visible(), page != 0);
-  if (page != 0) {
-    EXPECT_EQ(window.cmdBack.enabled(), page != 6);
+  struct Button {
+    CommandButton& button;
+    const char* caption;
+    bool visible;
+    bool enabled;
+  };
+  const bool splitting = state == WizardState::Splitting;
+  const char* next = state == WizardState::Summary || splitting ? "&Finish"
+                     : state == WizardState::Done               ? "Restart"
+                                                                : "&Next >";
+  const Button buttons[] = {
+      {window.cmdAbout, "&About", true, true},
+      // Hidden on the welcome page, and enabled there for the next run.
+      {window.cmdBack, "< &Back", page != 0, page != 6},
+      {window.cmdNext, next, true, !splitting && nextEnabled},
+      {window.cmdCancel, state == WizardState::Done ? "Close" : "Cancel", true, true},
+  };
+  for (const Button& expected : buttons) {
+    SCOPED_TRACE(expected.button.name());
+    EXPECT_EQ(expected.button.caption(), expected.caption);
+    EXPECT_EQ(expected.button.visible(), expected.visible);
+    EXPECT_EQ(expected.button.enabled(), expected.enabled);
   }
-  const char* next = state == WizardState::Summary || state == WizardState::Splitting ? "&Finish"
-                     : state == WizardState::Done                                     ? "Restart"
-                                                                                      : "&Next >";
-  EXPECT_EQ(window.cmdNext.caption(), next);
-  EXPECT_EQ(window.cmdNext.enabled(), state != WizardState::Splitting && nextEnabled);
-  EXPECT_EQ(window.cmdCancel.caption(), state == WizardState::Done ? "Close" : "Cancel");
-  EXPECT_TRUE(window.cmdCancel.enabled());
   if (page == 6) {
     EXPECT_EQ(window.lblDone.caption(), state == WizardState::Done ? "Done!" : "Please wait...");
   }
