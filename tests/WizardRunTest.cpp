@@ -319,6 +319,9 @@ TEST_F(WizardTest, APageFourThatRulesOutMsDosSelectsTheWindowsForm) {
 TEST_F(WizardTest, TheMsDosFormIsOfferedForFewerThanAThousandPieces) {
   for (const int pieces : {999, 1000}) {
     SCOPED_TRACE(pieces);
+    // Each round is a run of its own: the last one's file to split is not held open any more
+    // (Windows would refuse to rewrite it).
+    files.CloseAll();
     Start();
     ToPieceSizePage(MakeSource("msie301.zip", pieces));
     person::SelectAll(main().txtExact);
