@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/CommandButton.h"
@@ -23,10 +24,6 @@ constexpr SIZE kLogoPixels{118, 226};
 
 HICON bigIcon = nullptr;
 HICON smallIcon = nullptr;
-
-int ControlId(HWND window) {
-  return GetDlgCtrlID(window);
-}
 
 }  // namespace
 
@@ -115,7 +112,7 @@ FormWindow::FormWindow(Form& form, HINSTANCE instance, HWND owner)
   for (const auto& view : views_) {
     if (view->control->kind() == ControlKind::CommandButton &&
         static_cast<const CommandButton&>(*view->control).isDefault()) {
-      defaultButtonId_ = ControlId(view->window);
+      defaultButtonId_ = GetDlgCtrlID(view->window);
       SendMessageW(window_, DM_SETDEFID, static_cast<WPARAM>(defaultButtonId_), 0);
     }
   }
