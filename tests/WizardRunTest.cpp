@@ -320,7 +320,8 @@ TEST_F(WizardTest, TheMsDosFormIsOfferedForFewerThanAThousandPieces) {
   for (const int pieces : {999, 1000}) {
     SCOPED_TRACE(pieces);
     Start();
-    ToPieceSizePage(MakeSource("msie301.zip", pieces));
+    // A name of its own each time: the run before still holds its source open.
+    ToPieceSizePage(MakeSource("msie" + std::to_string(pieces) + ".zip", pieces));
     person::SelectAll(main().txtExact);
     person::Type(main().txtExact, "1");
     EXPECT_EQ(main().lblNumber.caption(), std::to_string(pieces));
