@@ -323,7 +323,8 @@ TEST_F(WizardTest, TheMsDosFormIsOfferedForFewerThanAThousandPieces) {
     // (Windows would refuse to rewrite it).
     files.CloseAll();
     Start();
-    ToPieceSizePage(MakeSource("msie301.zip", pieces));
+    // A name of its own each time: the run before still holds its source open.
+    ToPieceSizePage(MakeSource("msie" + std::to_string(pieces) + ".zip", pieces));
     person::SelectAll(main().txtExact);
     person::Type(main().txtExact, "1");
     EXPECT_EQ(main().lblNumber.caption(), std::to_string(pieces));
