@@ -319,9 +319,6 @@ TEST_F(WizardTest, APageFourThatRulesOutMsDosSelectsTheWindowsForm) {
 TEST_F(WizardTest, TheMsDosFormIsOfferedForFewerThanAThousandPieces) {
   for (const int pieces : {999, 1000}) {
     SCOPED_TRACE(pieces);
-    // Each round is a run of its own: the last one's file to split is not held open any more
-    // (Windows would refuse to rewrite it).
-    files.CloseAll();
     Start();
     // A name of its own each time: the run before still holds its source open.
     ToPieceSizePage(MakeSource("msie" + std::to_string(pieces) + ".zip", pieces));
