@@ -60,12 +60,13 @@ TEST(CommandLineTest, TheProgramsNameIsTakenOffAndTheRestKept) {
   }
 }
 
+// Each case has a key of its own, since CTest runs the cases side by side in one registry.
 class RegistrySettingsTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\VB and VBA Program Settings\\Parvex Test i13");
-  }
-  const std::string app_ = "Parvex Test i13";
+  void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, appKey_.c_str()); }
+  const std::string app_ =
+      std::string("Parvex Test ") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::wstring appKey_ = L"Software\\VB and VBA Program Settings\\" + ToWide(app_);
 };
 
 TEST_F(RegistrySettingsTest, SettingsAreStringsWhereTheClassicRuntimeKeptThem) {
@@ -77,9 +78,8 @@ TEST_F(RegistrySettingsTest, SettingsAreStringsWhereTheClassicRuntimeKeptThem) {
   DWORD type = 0;
   wchar_t value[16] = {};
   DWORD bytes = sizeof value;
-  ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER,
-                         L"Software\\VB and VBA Program Settings\\Parvex Test i13\\Current Version",
-                         L"ShowSplash", RRF_RT_ANY, &type, value, &bytes),
+  ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, (appKey_ + L"\\Current Version").c_str(), L"ShowSplash",
+                         RRF_RT_ANY, &type, value, &bytes),
             ERROR_SUCCESS);
   EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
   EXPECT_EQ(std::wstring(value), L"False");
