@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages that building and testing Parvex needs, if any are missing.
+# Usage: bash scripts/install-deps.sh [package...]   (default: all of them)
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev qt6-base-dev fonts-liberation2 xvfb xauth imagemagick
-          wine wine64 g++-mingw-w64-x86-64-posix libmount-dev libsystemd-dev dbus appstream dpkg-dev file
-          locales xdotool)
+all=(cmake g++ make libgtest-dev qt6-base-dev fonts-liberation2 xvfb xauth imagemagick
+     wine wine64 g++-mingw-w64-x86-64-posix libmount-dev libsystemd-dev dbus appstream dpkg-dev file
+     locales fonts-wine xdotool)
 # The wine join suite runs cmd under a US (code page 437) and a German (850) locale.
 locales=(en_US de_DE)
+if [ $# -gt 0 ]; then
+  packages=("$@")
+  locales=()
+else
+  packages=("${all[@]}")
+fi
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||

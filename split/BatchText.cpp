@@ -132,7 +132,11 @@ std::string Shown(char32_t c) {
   if (c < 32 || c == 127) {
     return "the control character " + std::to_string(static_cast<unsigned>(c));
   }
-  return "\"" + EncodeUtf8(std::u32string(1, c)) + "\"";
+  // Appended piece by piece: GCC 12 takes "..." + std::string for an overlapping copy.
+  std::string shown = "\"";
+  shown += EncodeUtf8(std::u32string(1, c));
+  shown += '"';
+  return shown;
 }
 
 FileError BadName(std::string explanation) {

@@ -1,6 +1,7 @@
 #include "split/DiskChanger.h"
 
 #include "split/DiskFigures.h"
+#include "split/PathStyle.h"
 
 namespace parvex {
 
@@ -11,10 +12,14 @@ const char* const kNextDiskPrompt = "Please insert the next disk.";
 const char* const kDiskRefused =
     "This disk won't work.  Try another... (add a more descriptive error message!)";
 
+bool IsSeparator(char c) {
+  return c == '/' || (kHostPathStyle == PathStyle::Windows && (c == '\\' || c == ':'));
+}
+
 bool IsUnderRoot(const std::string& path, const std::string& root) {
   if (root.empty() || path.compare(0, root.size(), root) != 0)
     return false;
-  return path.size() == root.size() || root.back() == '/' || path[root.size()] == '/';
+  return path.size() == root.size() || IsSeparator(root.back()) || IsSeparator(path[root.size()]);
 }
 
 }  // namespace

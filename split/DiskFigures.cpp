@@ -39,16 +39,20 @@ DiskBytes MeasureDrive(Toolkit& ui, const std::string& drive) {
   return MeasureDisk(figures);
 }
 
-std::string DriveRoot(const std::string& drive) {
+std::string DriveRoot(const std::string& drive, PathStyle style) {
+  if (style == PathStyle::Windows && drive.ends_with(':'))
+    return drive + "\\";
   return drive;
 }
 
-std::string OnDrive(const std::string& drive, const std::string& name) {
-  const auto driveEnd = drive.find_last_not_of('/');
-  const auto nameStart = name.find_first_not_of('/');
+std::string OnDrive(const std::string& drive, const std::string& name, PathStyle style) {
+  const bool windows = style == PathStyle::Windows;
+  const char* separators = windows ? "\\/" : "/";
+  const auto driveEnd = drive.find_last_not_of(separators);
+  const auto nameStart = name.find_first_not_of(separators);
   std::string joined =
       driveEnd == std::string::npos ? std::string() : drive.substr(0, driveEnd + 1);
-  joined += '/';
+  joined += windows ? '\\' : '/';
   if (nameStart != std::string::npos)
     joined += name.substr(nameStart);
   return joined;

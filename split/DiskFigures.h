@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Toolkit.h"
+#include "split/PathStyle.h"
 
 namespace parvex {
 
@@ -20,11 +21,12 @@ DiskBytes MeasureDisk(const DiskFreeSpace& figures);
 // Queries the root of a drive; a failed query counts as an empty, unreadable disk (all 0).
 DiskBytes MeasureDrive(Toolkit& ui, const std::string& drive);
 
-// The name the free-space query takes for a drive. A drive is its mount point, which is its
-// own root.
-std::string DriveRoot(const std::string& drive);
+// The name the free-space query takes for a drive: a Windows drive "a:" has the root "a:\\"; a
+// POSIX drive is its mount point, which is its own root.
+std::string DriveRoot(const std::string& drive, PathStyle style = kHostPathStyle);
 
-// A file name on a drive, joined with exactly one '/'.
-std::string OnDrive(const std::string& drive, const std::string& name);
+// A file name on a drive, joined with exactly one separator ('\\' on Windows, '/' on POSIX).
+std::string OnDrive(const std::string& drive, const std::string& name,
+                    PathStyle style = kHostPathStyle);
 
 }  // namespace parvex

@@ -8,15 +8,16 @@
 #include <sys/vfs.h>
 #endif
 
+#include <cerrno>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string_view>
-#include <system_error>
+#include <vector>
 
 #include "split/BatchText.h"
 #include "split/DestinationNames.h"
 #include "split/FileError.h"
+#include "split/FolderNames.h"
 #include "split/Naming.h"
 
 namespace parvex {
@@ -88,11 +89,6 @@ class OutputGuard {
   std::optional<FileIdentity> source_;
 };
 
-// A folder that is not there holds nothing to lose.
-bool NothingToList(const std::error_code& error) {
-  return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
-}
-
 #ifndef _WIN32
 // overlayfs may list other inode numbers than it reports for the files themselves.
 constexpr long kOverlayMagic = 0x794c7630;
@@ -107,8 +103,9 @@ bool SearchedByListing(Toolkit& ui, const OutputGuard& guard, const std::string&
                        const std::string& base, const SplitJob& job,
                        const std::optional<FileIdentity>& source) {
   DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+  // A folder that is not there holds nothing to lose.
   if (listing == nullptr)
-    return NothingToList(std::error_code(errno, std::generic_category()));
+    return errno == ENOENT || errno == ENOTDIR;
   const int descriptor = ::dirfd(listing);
   struct stat folderInfo {};
   struct statfs folderSystem {};
@@ -151,20 +148,19 @@ bool SearchedByListing(Toolkit& ui, const OutputGuard& guard, const std::string&
 bool SearchedByListing(Toolkit& ui, const OutputGuard& guard, const std::string& folder,
                        const std::string& base, const SplitJob& job,
                        const std::optional<FileIdentity>&) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  fs::directory_iterator entry(folder.empty() ? "." : folder, error);
+  const std::optional<std::vector<std::string>> names = NamesInFolder(folder);
+  if (!names)
+    return false;
   std::int64_t seen = 0;
-  for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+  for (const std::string& name : *names) {
     if (++seen % kNamesBetweenYields == 0)
       ui.yield();
-    const std::string name = entry->path().filename().string();
-    if (name.starts_with(base) &&
-        IsPieceNumber(std::string_view(name).substr(base.size()), job.PieceCount)) {
+    const std::optional<std::string> suffix = RestAfterPrefix(name, base);
+    if (suffix && IsPieceNumber(*suffix, job.PieceCount)) {
       guard.Check(folder + name);
     }
   }
-  return !error || NothingToList(error);
+  return true;
 }
 #endif
 

@@ -1,6 +1,3 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -13,7 +10,8 @@
 #include "app/frmMain.h"
 #include "app/frmWelcome.h"
 #include "platform/headless/HeadlessToolkit.h"
-#include "split/PosixFileTable.h"
+#include "split/HostFileTable.h"
+#include "support/HostNames.h"
 #include "support/Wizard.h"
 
 namespace parvex {
@@ -65,8 +63,7 @@ TEST_F(ShowSplashTest, SavingWritesTrueOrFalseUnderTheProductName) {
 // are ISO dates and 24-hour times in UTC).
 void MakeProgramFile(const std::string& path) {
   testing::WriteFile(path, "0123456789");
-  const timespec times[2] = {{981173100, 0}, {981173100, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  testing::SetLastModified(path, 981173100);
 }
 
 class VersionLineTest : public ::testing::Test {
@@ -88,7 +85,7 @@ class VersionLineTest : public ::testing::Test {
   testing::TempFolder folder_;
   std::string program_ = folder_ / "parvex.exe";
   headless::HeadlessToolkit toolkit_;
-  PosixFileTable files_;
+  HostFileTable files_;
 };
 
 TEST_F(VersionLineTest, PadsMinorToTwoAndRevisionToFourDigits) {

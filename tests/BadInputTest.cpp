@@ -1,7 +1,8 @@
 // Bad inputs tried through the whole wizard: what the person is told, where they stand then, and
 // that every file they had is as it was. tests/README.md lists the rows.
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <sys/types.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,10 @@
 #include "platform/headless/HeadlessToolkit.h"
 #include "platform/headless/Person.h"
 #include "split/BatchText.h"
+#include "split/HostFileTable.h"
 #include "split/Naming.h"
-#include "split/PosixFileTable.h"
 #include "support/FaultyFileTable.h"
+#include "support/HostNames.h"
 #include "support/TempFolder.h"
 #include "support/Wizard.h"
 
@@ -38,11 +40,6 @@ std::string Refused(const std::string& failure) {
   return failure + "\rPlease choose a different file.";
 }
 
-// A name the batch file cannot hold; the refusal says why and what to do.
-std::string BadName(const std::string& explanation) {
-  return "Error 64: Bad file name\r" + explanation;
-}
-
 // The page-5 refusal of an output name that something else bears and the split cannot replace.
 std::string CannotReplace(const std::string& failure, const std::string& name) {
   return failure + "\r" + name +
@@ -57,21 +54,28 @@ std::string SameFile(const std::string& name) {
          "output name or folder.";
 }
 
+#ifndef _WIN32
+// A name the batch file cannot hold; the refusal says why and what to do.
+std::string BadName(const std::string& explanation) {
+  return "Error 64: Bad file name\r" + explanation;
+}
+#endif
+
 // What a folder holds: the bytes of each regular file, the kind of anything else. Files too large
 // to read are known by their size.
 using Holdings = std::map<std::string, std::string>;
 
 Holdings HoldingsOf(const std::string& folder) {
   Holdings all;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
+  for (const auto& entry : fs::directory_iterator(PathOf(folder))) {
+    const std::string name = Utf8Of(entry.path().filename());
     const fs::file_status status = fs::symlink_status(entry.path());
     if (!fs::is_regular_file(status)) {
       all[name] = "kind " + std::to_string(static_cast<int>(status.type()));
     } else if (fs::file_size(entry.path()) > (1u << 24)) {
       all[name] = "size " + std::to_string(fs::file_size(entry.path()));
     } else {
-      all[name] = ReadFile(entry.path().string());
+      all[name] = ReadFile(Utf8Of(entry.path()));
     }
   }
   return all;
@@ -98,7 +102,7 @@ class Desk {
   void Next() { person::Click(main().cmdNext); }
 
   headless::HeadlessToolkit toolkit;
-  PosixFileTable disk;
+  HostFileTable disk;
   FaultyFileTable files{disk};
   TempFolder folder;
   std::unique_ptr<Program> program;
@@ -145,14 +149,16 @@ TEST(BadInputTest, FilesThatCannotBeSplitAreRefusedOnEnteringPageTwo) {
          return d.folder / "folder.zip";
        },
        Refused("Error 75: Path/File access error")},
+#ifndef _WIN32
+      // Windows has no FIFOs in its file system.
       {"a FIFO",
        [](Desk& d) {
          EXPECT_EQ(::mkfifo((d.folder / "pipe.zip").c_str(), 0600), 0);
          return d.folder / "pipe.zip";
        },
        Refused("Error 75: Path/File access error")},
-      {"a device", [](Desk&) { return std::string("/dev/null"); },
-       Refused("Error 75: Path/File access error")},
+#endif
+      {"a device", [](Desk&) { return kNullDevice; }, Refused("Error 75: Path/File access error")},
       {"an unreadable file", [](Desk& d) { return d.Make("locked.zip"); },
        Refused("Error 70: Permission denied"),
        [](FaultyFileTable& f) { f.FailOn(FileOp::OpenForReading, 1, 70); }},
@@ -166,6 +172,13 @@ TEST(BadInputTest, FilesThatCannotBeSplitAreRefusedOnEnteringPageTwo) {
        "larger."},
       {"a name of 256 characters", [](Desk& d) { return d.folder / std::string(256, 'n'); },
        Refused("Error 75: Path/File access error")},
+#ifdef _WIN32
+      // Characters no Windows name holds: the system refuses the name (ERROR_INVALID_NAME).
+      {"a wildcard, typed", [](Desk& d) { return d.folder / "a*b.zip"; },
+       Refused("Error 52: Bad file name or number")},
+      {"quotes, typed", [](Desk& d) { return d.folder / "say \"hi\".zip"; },
+       Refused("Error 52: Bad file name or number")},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -309,6 +322,9 @@ TEST(BadInputTest, NamesWithCharactersThatBatchFilesTreatSpecially) {
       {.name = "letters that code page 437 lacks",
        .arrange = Source("\xe6\x97\xa5\xe6\x9c\xac.zip"),
        .dosOffered = false},
+#ifndef _WIN32
+      // Windows names are UTF-16 text: no name there is a stray byte. Nor can they hold quotes,
+      // wildcards or newlines: POSIX rows only.
       {.name = "a Latin-1 byte, from the Open dialog",
        .arrange = Source("caf\xe9.zip"),
        .how = Chosen::Browsed,
@@ -334,6 +350,7 @@ TEST(BadInputTest, NamesWithCharactersThatBatchFilesTreatSpecially) {
        .refusal =
            BadName("The name of the file to split holds \"*\", which Windows and MS-DOS do not "
                    "allow in file names; rename the file to split before splitting it.")},
+#endif
       {.name = "a name of 255 characters", .arrange = Source(longName), .dosOffered = false},
       {.name = "a name of 255 characters with a short output name",
        .arrange = Source(longName),
@@ -406,12 +423,21 @@ TEST(BadInputTest, OutputNamesAndPlacesThatWouldLoseOrCannotHoldFiles) {
 TEST(BadInputTest, NamesWindowsAndDosCannotHoldAndOutputsThatCannotBeReplaced) {
   const std::string device = "Error 64: Bad file name\r";
   const std::string sameName = "Error 58: File already exists\rWindows and DOS take ";
+#ifdef _WIN32
+  // Windows takes names that differ in case alone for one name on this disk too.
+  constexpr bool kCaseTwinIsTheSource = true;
+#else
+  constexpr bool kCaseTwinIsTheSource = false;
+#endif
   const NamedRun cases[] = {
+#ifndef _WIN32
+      // On Windows no file can bear a device's name to begin with.
       {.name = "a file to split named like a device",
        .arrange = Source("con.zip"),
        .outputName = [](Desk& d) { return d.folder / "report.zip"; },
        .refusal = device + "con is a device on Windows and DOS, so no file there can be called "
                            "con.zip; rename the file to split before splitting it."},
+      // On Windows the page-5 probe meets the device itself first (wine: "53 File not found").
       {.name = "an output name that is a device in capitals",
        .arrange = Source("data.zip"),
        .outputName = [](Desk& d) { return d.folder / "LPT1.tar.gz"; },
@@ -421,17 +447,26 @@ TEST(BadInputTest, NamesWindowsAndDosCannotHoldAndOutputsThatCannotBeReplaced) {
        .arrange = Source("Com9.zip"),
        .refusal = device + "Com9 is a device on Windows and DOS, so no file there can be called "
                            "Com9.zip; rename the file to split before splitting it."},
+#endif
       {.name = "names that only begin like a device", .arrange = Source("console.zip")},
       {.name = "COM0, which is no device", .arrange = Source("com0.zip")},
       {.name = "the batch file is the file to split but for case",
        .arrange = Source("setup.bat"),
-       .refusal = sameName + "setup.BAT and setup.bat for one name, so the batch file would be "
-                             "written over the file it rebuilds; choose a different output name."},
+       .refusal = kCaseTwinIsTheSource
+                      ? "Error 58: File already exists\rsetup.BAT would be written over the file "
+                        "to split, which is the same file; choose a different output name or "
+                        "folder."
+                      : sameName + "setup.BAT and setup.bat for one name, so the batch file "
+                                   "would be written over the file it rebuilds; choose a "
+                                   "different output name."},
       {.name = "a piece is the file to split but for case",
        .arrange = Source("X.001"),
        .outputName = [](Desk& d) { return d.folder / "x.zip"; },
-       .refusal = sameName + "x.001 and X.001 for one name, so a piece would be written over the "
-                             "file to split; choose a different output name."},
+       .refusal = kCaseTwinIsTheSource
+                      ? "Error 58: File already exists\rx.001 would be written over the file to "
+                        "split, which is the same file; choose a different output name or folder."
+                      : sameName + "x.001 and X.001 for one name, so a piece would be written "
+                                   "over the file to split; choose a different output name."},
       {.name = "the file to split, in another folder, bears a piece's name",
        .arrange =
            [](Desk& d) {
@@ -451,6 +486,8 @@ TEST(BadInputTest, NamesWindowsAndDosCannotHoldAndOutputsThatCannotBeReplaced) {
              return d.Make("data.zip");
            },
        .refusal = CannotReplace("Error 75: Path/File access error", "data.003")},
+#ifndef _WIN32
+      // Windows has no FIFOs in its file system.
       {.name = "a FIFO bears the batch file's name",
        .arrange =
            [](Desk& d) {
@@ -458,6 +495,7 @@ TEST(BadInputTest, NamesWindowsAndDosCannotHoldAndOutputsThatCannotBeReplaced) {
              return d.Make("data.zip");
            },
        .refusal = CannotReplace("Error 75: Path/File access error", "data.BAT")},
+#endif
       {.name = "an older piece the person may not replace",
        .arrange =
            [](Desk& d) {

@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "support/HostNames.h"
 #include "support/Wizard.h"
 
 namespace parvex::testing {
@@ -51,7 +52,7 @@ TEST_F(DirectToDiskWizardTest, AnAcceptedFirstDiskSizesThePiecesAndEveryNextDisk
   Next();
   ExpectState(main(), WS::Recombining);
   EXPECT_EQ(main().txtExact.text(), "1457664");
-  EXPECT_EQ(job().OutputName, floppy + "/msie301.zip");
+  EXPECT_EQ(job().OutputName, floppy + kDriveSeparator + "msie301.zip");
   EXPECT_EQ(job().PieceCount, 3);
 
   Next();

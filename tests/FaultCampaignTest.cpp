@@ -15,8 +15,8 @@
 #include "platform/headless/HeadlessToolkit.h"
 #include "platform/headless/Person.h"
 #include "split/BatchText.h"
+#include "split/HostFileTable.h"
 #include "split/Naming.h"
-#include "split/PosixFileTable.h"
 #include "support/FaultyFileTable.h"
 #include "support/TempFolder.h"
 #include "support/Wizard.h"
@@ -51,8 +51,8 @@ std::string WriterMessage(const std::string& failure) {
 // Every file of a folder with its bytes.
 Snapshot Contents(const std::string& folder) {
   Snapshot all;
-  for (const auto& entry : fs::directory_iterator(folder))
-    all[entry.path().filename().string()] = ReadFile(entry.path().string());
+  for (const auto& entry : fs::directory_iterator(PathOf(folder)))
+    all[Utf8Of(entry.path().filename())] = ReadFile(Utf8Of(entry.path()));
   return all;
 }
 
@@ -101,7 +101,7 @@ class WizardRun {
   }
 
   headless::HeadlessToolkit toolkit;
-  PosixFileTable disk;
+  HostFileTable disk;
   FaultyFileTable files{disk};
   TempFolder folder;
   std::string source;

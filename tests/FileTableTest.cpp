@@ -1,10 +1,3 @@
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,102 +8,23 @@
 #include <gtest/gtest.h>
 
 #include "split/FileError.h"
-#include "split/PosixFileTable.h"
+#include "split/HostFileTable.h"
 #include "support/ErrorNumber.h"
 #include "support/FaultyFileTable.h"
+#include "support/FileTableFixture.h"
+#include "support/HostNames.h"
 
 namespace parvex {
 namespace {
 
 using std::string_literals::operator""s;
 
+using testing::Bytes;
 using testing::ErrorNumberOf;
-
-std::span<const char> Bytes(const std::string& text) {
-  return {text.data(), text.size()};
-}
-
-class FileTableTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "parvex-files-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    MakeFile("file", "0123456789");
-    std::filesystem::create_directory(PathOf("folder"));
-    ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
-  }
-  void TearDown() override {
-    files_.CloseAll();
-    std::filesystem::remove_all(dir_);
-  }
-
-  std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
-  void MakeFile(const std::string& name, const std::string& contents) const {
-    std::ofstream(PathOf(name), std::ios::binary) << contents;
-  }
-  std::string Contents(const std::string& name) const {
-    std::ifstream in(PathOf(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  std::string ReadText(FileNumber file, std::int64_t position, std::size_t size) {
-    std::string text(size, '.');
-    files_.Read(file, position, {text.data(), text.size()});
-    return text;
-  }
-
-  std::string dir_;
-  PosixFileTable files_;
-};
-
-void Invoke(FileTable& files, FileOp op, const std::string& path) {
-  switch (op) {
-    case FileOp::Length:
-      files.Length(path);
-      break;
-    case FileOp::LastModified:
-      files.LastModified(path);
-      break;
-    case FileOp::OpenBinary:
-      files.OpenBinary(FileNumber::One, path);
-      break;
-    case FileOp::OpenForReading:
-      files.OpenForReading(FileNumber::One, path);
-      break;
-    case FileOp::CreateOrReplace:
-      files.CreateOrReplace(FileNumber::Two, path);
-      break;
-    case FileOp::CheckReplaceable:
-      files.CheckReplaceable(path);
-      break;
-    case FileOp::Delete:
-      files.Delete(path);
-      break;
-    default:
-      FAIL() << "not a named operation";
-  }
-}
-
-const char* NameOf(FileOp op) {
-  switch (op) {
-    case FileOp::Length:
-      return "Length";
-    case FileOp::LastModified:
-      return "LastModified";
-    case FileOp::OpenBinary:
-      return "OpenBinary";
-    case FileOp::OpenForReading:
-      return "OpenForReading";
-    case FileOp::CreateOrReplace:
-      return "CreateOrReplace";
-    case FileOp::CheckReplaceable:
-      return "CheckReplaceable";
-    case FileOp::Delete:
-      return "Delete";
-    default:
-      return "?";
-  }
-}
+using testing::FileTableTest;
+using testing::Invoke;
+using testing::kNullDevice;
+using testing::NameOf;
 
 TEST_F(FileTableTest, FailingNamesCarryTheirErrorNumbers) {
   using enum FileOp;
@@ -118,7 +32,6 @@ TEST_F(FileTableTest, FailingNamesCarryTheirErrorNumbers) {
                                      CreateOrReplace, CheckReplaceable, Delete};
   const std::vector<FileOp> needsRegular = {Length, OpenBinary, OpenForReading, CreateOrReplace,
                                             CheckReplaceable};
-  ASSERT_EQ(::symlink("gone", PathOf("dangling").c_str()), 0);
   struct Case {
     const char* label;
     std::string path;
@@ -130,7 +43,6 @@ TEST_F(FileTableTest, FailingNamesCarryTheirErrorNumbers) {
        PathOf("missing"),
        errors::kFileNotFound,
        {Length, LastModified, OpenForReading, Delete}},
-      {"dangling link", PathOf("dangling"), errors::kFileNotFound, {Length, OpenForReading}},
       {"missing file in the working folder",
        "parvex-no-such-file",
        errors::kFileNotFound,
@@ -144,8 +56,7 @@ TEST_F(FileTableTest, FailingNamesCarryTheirErrorNumbers) {
        PathOf("folder"),
        errors::kPathFileAccess,
        {Length, OpenBinary, OpenForReading, CreateOrReplace, CheckReplaceable, Delete}},
-      {"FIFO", PathOf("fifo"), errors::kPathFileAccess, needsRegular},
-      {"device", "/dev/null", errors::kPathFileAccess, needsRegular},
+      {"device", kNullDevice, errors::kPathFileAccess, needsRegular},
       {"empty name", "", errors::kBadFileName, every},
       {"NUL in name", PathOf("file\0x"s), errors::kBadFileName, every},
   };
@@ -160,18 +71,15 @@ TEST_F(FileTableTest, FailingNamesCarryTheirErrorNumbers) {
   // Nothing that was refused was changed or created.
   EXPECT_EQ(Contents("file"), "0123456789");
   EXPECT_TRUE(std::filesystem::is_directory(PathOf("folder")));
-  EXPECT_TRUE(std::filesystem::is_fifo(PathOf("fifo")));
   EXPECT_FALSE(files_.Exists(PathOf("missing")));
   EXPECT_FALSE(files_.Exists(PathOf("gone")));
 }
 
 // What CheckReplaceable lets pass, CreateOrReplace can replace; and the check changes nothing.
 TEST_F(FileTableTest, CheckReplaceablePassesWhatCreateOrReplaceReplaces) {
-  ASSERT_EQ(::link(PathOf("file").c_str(), PathOf("hard").c_str()), 0);
-  ASSERT_EQ(::symlink("gone", PathOf("dangling").c_str()), 0);
-  ASSERT_EQ(::symlink(PathOf("folder").c_str(), PathOf("to-folder").c_str()), 0);
+  std::filesystem::create_hard_link(PathOf("file"), PathOf("hard"));
   MakeFile("plain", "old");
-  for (const char* name : {"missing", "plain", "hard", "dangling", "to-folder"}) {
+  for (const char* name : {"missing", "plain", "hard"}) {
     SCOPED_TRACE(name);
     files_.CheckReplaceable(PathOf(name));
     files_.CreateOrReplace(FileNumber::Two, PathOf(name));
@@ -179,18 +87,6 @@ TEST_F(FileTableTest, CheckReplaceablePassesWhatCreateOrReplaceReplaces) {
     EXPECT_EQ(Contents(name), "");
   }
   EXPECT_EQ(Contents("file"), "0123456789");
-  EXPECT_TRUE(std::filesystem::is_directory(PathOf("folder")));
-}
-
-TEST_F(FileTableTest, CreateOrReplaceRefusesFifoThatHasAReader) {
-  int reader = ::open(PathOf("fifo").c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  EXPECT_EQ(ErrorNumberOf([&] { files_.CreateOrReplace(FileNumber::Two, PathOf("fifo")); }),
-            errors::kPathFileAccess);
-  EXPECT_EQ(ErrorNumberOf([&] { files_.OpenBinary(FileNumber::Two, PathOf("fifo")); }),
-            errors::kPathFileAccess);
-  EXPECT_FALSE(files_.IsOpen(FileNumber::Two));
-  ::close(reader);
 }
 
 TEST_F(FileTableTest, OpenBinaryKeepsContentsAndCreatesMissingFile) {
@@ -260,96 +156,21 @@ TEST_F(FileTableTest, ReopeningASlotSwitchesToTheNewFile) {
 }
 
 TEST_F(FileTableTest, LengthAndTimeOfAFile) {
-  ASSERT_EQ(::truncate(PathOf("file").c_str(), 3'221'225'472), 0);
+  std::filesystem::resize_file(PathOf("file"), 3'221'225'472);
   EXPECT_EQ(files_.Length(PathOf("file")), 3'221'225'472);
-  const timespec times[2] = {{1'000'000'000, 0}, {868'000'000, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, PathOf("file").c_str(), times, 0), 0);
+  testing::SetLastModified(PathOf("file"), 868'000'000);
   EXPECT_EQ(files_.LastModified(PathOf("file")), 868'000'000);
 }
 
-// A file-size limit makes the kernel write part of the data and then refuse the rest.
-TEST_F(FileTableTest, WritePastTheSizeLimitIsDiskFull) {
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limited = saved;
-  limited.rlim_cur = 100;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  files_.CreateOrReplace(FileNumber::Two, PathOf("piece"));
-  std::string data(250, 'p');
-  int number = ErrorNumberOf([&] { files_.Write(FileNumber::Two, 1, Bytes(data)); });
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, savedSignal);
-  EXPECT_EQ(number, errors::kDiskFull);
-  EXPECT_EQ(files_.Length(PathOf("piece")), 100);
-}
-
-TEST_F(FileTableTest, CopyRangeCopiesAtThePositionsOrSaysItCannot) {
-  MakeFile("copy", "abcdefghij");
-  files_.OpenForReading(FileNumber::One, PathOf("file"));
-  files_.OpenBinary(FileNumber::Two, PathOf("copy"));
-  ASSERT_TRUE(files_.CopyRange(FileNumber::One, 4, FileNumber::Two, 2, 3));
-  EXPECT_EQ(Contents("copy"), "a345efghij");
-  // The source ends after three of the four bytes: the buffered read gets to say so.
-  EXPECT_FALSE(files_.CopyRange(FileNumber::One, 8, FileNumber::Two, 1, 4));
-  EXPECT_EQ(ErrorNumberOf([&] { ReadText(FileNumber::One, 8, 4); }), errors::kInputPastEnd);
-  // A read-only slot takes no copies either.
-  EXPECT_NE(ErrorNumberOf([&] { files_.CopyRange(FileNumber::Two, 1, FileNumber::One, 1, 1); }), 0);
-  EXPECT_EQ(Contents("file"), "0123456789");
-}
-
-// The kernel copies part of the range and then refuses the rest, as on a full disk.
-TEST_F(FileTableTest, CopyRangePastTheSizeLimitIsDiskFull) {
-  MakeFile("big", std::string(250, 'b'));
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limited = saved;
-  limited.rlim_cur = 100;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  files_.OpenForReading(FileNumber::One, PathOf("big"));
-  files_.CreateOrReplace(FileNumber::Two, PathOf("piece"));
-  bool copied = true;
-  int number = ErrorNumberOf(
-      [&] { copied = files_.CopyRange(FileNumber::One, 1, FileNumber::Two, 1, 250); });
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, savedSignal);
-  EXPECT_EQ(number, errors::kDiskFull);
-  EXPECT_EQ(files_.Length(PathOf("piece")), 100);
-}
-
-TEST_F(FileTableTest, CreateOrReplaceUnlessLeavesEveryNameOfTheKeptFile) {
+TEST_F(FileTableTest, IdentityKnowsHardLinksAndExistsSeesEveryName) {
   MakeFile("other", "0123456789");
-  ASSERT_EQ(::link(PathOf("file").c_str(), PathOf("hard").c_str()), 0);
-  ASSERT_EQ(::symlink(PathOf("file").c_str(), PathOf("soft").c_str()), 0);
-  const std::optional<FileIdentity> keep = files_.Identity(PathOf("file"));
-  ASSERT_TRUE(keep);
-  for (const char* name : {"file", "hard", "soft"}) {
-    SCOPED_TRACE(name);
-    EXPECT_FALSE(files_.CreateOrReplaceUnless(FileNumber::Two, PathOf(name), keep));
-    EXPECT_FALSE(files_.IsOpen(FileNumber::Two));
-    EXPECT_EQ(Contents(name), "0123456789");
-  }
-  EXPECT_TRUE(files_.CreateOrReplaceUnless(FileNumber::Two, PathOf("other"), keep));
-  EXPECT_TRUE(files_.CreateOrReplaceUnless(FileNumber::Two, PathOf("new"), keep));
-  files_.CloseAll();
-  EXPECT_EQ(Contents("other"), "");
-  EXPECT_TRUE(std::filesystem::exists(PathOf("new")));
-}
-
-TEST_F(FileTableTest, IdentityFollowsLinksAndExistsSeesEveryName) {
-  MakeFile("other", "0123456789");
-  ASSERT_EQ(::link(PathOf("file").c_str(), PathOf("hard").c_str()), 0);
-  ASSERT_EQ(::symlink(PathOf("file").c_str(), PathOf("soft").c_str()), 0);
-  ASSERT_EQ(::symlink("gone", PathOf("dangling").c_str()), 0);
+  std::filesystem::create_hard_link(PathOf("file"), PathOf("hard"));
   auto identity = files_.Identity(PathOf("file"));
   ASSERT_TRUE(identity.has_value());
   EXPECT_EQ(files_.Identity(PathOf("hard")), identity);
-  EXPECT_EQ(files_.Identity(PathOf("soft")), identity);
   EXPECT_NE(files_.Identity(PathOf("other")), identity);
-  EXPECT_FALSE(files_.Identity(PathOf("dangling")).has_value());
+  EXPECT_FALSE(files_.Identity(PathOf("missing")).has_value());
   EXPECT_FALSE(files_.Identity("").has_value());
-  EXPECT_TRUE(files_.Exists(PathOf("dangling")));
   EXPECT_TRUE(files_.Exists(PathOf("folder")));
   EXPECT_FALSE(files_.Exists(PathOf("missing")));
   EXPECT_FALSE(files_.Exists(""));

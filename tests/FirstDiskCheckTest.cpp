@@ -11,7 +11,7 @@
 #include "platform/headless/HeadlessToolkit.h"
 #include "split/DiskFigures.h"
 #include "split/FirstDiskCheck.h"
-#include "split/PosixFileTable.h"
+#include "split/HostFileTable.h"
 #include "split/Session.h"
 #include "split/SplitPlan.h"
 
@@ -47,21 +47,39 @@ TEST(DiskFiguresTest, MeasuresInSixtyFourBitsWithoutWrapping) {
   }
 }
 
-TEST(DiskFiguresTest, NamesOnADriveHaveOneSeparator) {
+TEST(DiskFiguresTest, NamesOnADriveHaveOneSeparatorAndRootsAreWhatTheQueryTakes) {
+  using enum PathStyle;
   const struct {
+    PathStyle style;
     std::string drive;
     std::string name;
     std::string joined;
+    std::string root;
   } cases[] = {
-      {"/media/floppy", "report.zip", "/media/floppy/report.zip"},
-      {"/media/floppy/", "report.zip", "/media/floppy/report.zip"},
-      {"/", "report.zip", "/report.zip"},
-      {"/mnt", "/report.zip", "/mnt/report.zip"},
+      // A POSIX drive is a mount point, its own root.
+      {Posix, "/media/floppy", "report.zip", "/media/floppy/report.zip", "/media/floppy"},
+      {Posix, "/media/floppy/", "report.zip", "/media/floppy/report.zip", "/media/floppy/"},
+      {Posix, "/", "report.zip", "/report.zip", "/"},
+      {Posix, "/mnt", "/report.zip", "/mnt/report.zip", "/mnt"},
+      // A Windows drive is a letter and a colon; GetDiskFreeSpace takes its root "a:\".
+      {Windows, "a:", "msie301.zip", "a:\\msie301.zip", "a:\\"},
+      {Windows, "a:\\", "msie301.zip", "a:\\msie301.zip", "a:\\"},
+      {Windows, "c:", "\\report.zip", "c:\\report.zip", "c:\\"},
+      {Windows, "c:/", "report.zip", "c:\\report.zip", "c:/"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(OnDrive(c.drive, c.name), c.joined) << c.drive << " " << c.name;
-    EXPECT_EQ(DriveRoot(c.drive), c.drive);
+    SCOPED_TRACE(c.drive + " " + c.name);
+    EXPECT_EQ(OnDrive(c.drive, c.name, c.style), c.joined);
+    EXPECT_EQ(DriveRoot(c.drive, c.style), c.root);
   }
+  // Each system joins in its own style.
+#ifdef _WIN32
+  EXPECT_EQ(OnDrive("a:", "msie301.zip"), "a:\\msie301.zip");
+  EXPECT_EQ(DriveRoot("a:"), "a:\\");
+#else
+  EXPECT_EQ(OnDrive("/media/floppy", "msie301.zip"), "/media/floppy/msie301.zip");
+  EXPECT_EQ(DriveRoot("/media/floppy"), "/media/floppy");
+#endif
 }
 
 // The parts of the main window that the check drives; it records the steps it is asked for.
@@ -93,8 +111,19 @@ class FakeDiskWindow final : public FirstDiskWindow {
   DriveList drvDirect_;
 };
 
+// Drives as each system names them.
+#ifdef _WIN32
+const std::string kFloppy = "a:";
+const std::string kSystemDrive = "c:";
+const std::string kSource = R"(c:\data\report.zip)";
+const std::string kOnFloppy = R"(a:\report.zip)";
+#else
 const std::string kFloppy = "/media/floppy";
-const std::string kInsert = "Please insert a blank disk in drive /media/floppy";
+const std::string kSystemDrive = "/";
+const std::string kSource = "/home/user/data/report.zip";
+const std::string kOnFloppy = "/media/floppy/report.zip";
+#endif
+const std::string kInsert = "Please insert a blank disk in drive " + kFloppy;
 const std::string kHasData = "This disk already has data on it.";
 const std::string kNoRoom = "This disk is not accessable, or is full.";
 const std::string kTooBig = "This disk has enough space for the file.";
@@ -102,16 +131,16 @@ constexpr DiskFreeSpace kBlankFloppy{1, 512, 2847, 2847};
 
 struct Rig {
   explicit Rig(std::int32_t fileSize, DiskFreeSpace disk = kBlankFloppy, bool readable = true) {
-    job.SourcePath = "/home/user/data/report.zip";
+    job.SourcePath = kSource;
     job.FileSize = fileSize;
-    ui.addDrive("/", kBlankFloppy);
+    ui.addDrive(kSystemDrive, kBlankFloppy);
     ui.addDrive(kFloppy, disk, readable);
     window.DirectDrive().setDrive(kFloppy);
   }
   void Check() { CheckFirstDisk(session, window); }
 
   headless::HeadlessToolkit ui;
-  PosixFileTable files;
+  HostFileTable files;
   SplitJob job;
   Session session{ui, files, job};
   FakeDiskWindow window{ui, job};
@@ -125,7 +154,7 @@ TEST(FirstDiskCheckTest, ABlankDiskSmallerThanTheFileSizesThePieces) {
   rig.Check();
 
   EXPECT_EQ(rig.ui.pendingMessages(), 0u);
-  EXPECT_EQ(rig.window.OutputNameBox().text(), "/media/floppy/report.zip");
+  EXPECT_EQ(rig.window.OutputNameBox().text(), kOnFloppy);
   EXPECT_EQ(rig.window.PieceSizeBox().text(), "1457664");
   EXPECT_EQ(rig.window.calls, (Lines{"cmdNext_Click"}));
 }
@@ -159,7 +188,7 @@ TEST(FirstDiskCheckTest, ADiskThatWillNotDoIsRefusedWithOneBox) {
     rig.Check();
 
     EXPECT_EQ(rig.ui.pendingMessages(), 0u);
-    EXPECT_EQ(rig.window.OutputNameBox().text(), "/media/floppy/report.zip");
+    EXPECT_EQ(rig.window.OutputNameBox().text(), kOnFloppy);
     EXPECT_EQ(rig.window.PieceSizeBox().text(), "");
     EXPECT_EQ(rig.window.calls, (Lines{"cmdBack_Click", "optDirect_Click"}));
   }
@@ -189,7 +218,7 @@ TEST(FirstDiskCheckTest, RetryChecksTheNextDiskAfresh) {
   rig.Check();
 
   EXPECT_EQ(rig.ui.pendingMessages(), 0u);
-  EXPECT_EQ(rig.window.OutputNameBox().text(), "/media/floppy/report.zip");
+  EXPECT_EQ(rig.window.OutputNameBox().text(), kOnFloppy);
   EXPECT_EQ(rig.window.PieceSizeBox().text(), "1457664");
   // The outer run ends with the nested one.
   EXPECT_EQ(rig.window.calls, (Lines{"cmdNext_Click"}));
@@ -201,9 +230,18 @@ TEST(FirstDiskCheckTest, TheOutputNameIsTheSourcesNameOnTheDrive) {
     std::string drive;
     std::string output;
   } cases[] = {
+#ifdef _WIN32
+      // Windows paths end folders with '\\', '/' or ':'; names on a drive are joined by '\\'.
+      {R"(c:\data\report.zip)", "a:", R"(a:\report.zip)"},
+      {"c:/data/report.zip", "a:", R"(a:\report.zip)"},
+      {"c:report.zip", "a:", R"(a:\report.zip)"},
+      {"report.zip", "a:", R"(a:\report.zip)"},
+      {R"(a:\report.zip)", "c:", R"(c:\report.zip)"},
+#else
       {"/home/user/data/report.zip", "/media/floppy", "/media/floppy/report.zip"},
       {"report.zip", "/media/floppy", "/media/floppy/report.zip"},
       {"/home/user/report.zip", "/", "/report.zip"},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source + " on " + c.drive);

@@ -39,6 +39,20 @@ TEST(NamingTest, FinalComponentIsTextAfterTheLastSeparatorOfTheStyle) {
   }
 }
 
+// Without a style the system's own applies: Windows paths on Windows, POSIX paths elsewhere.
+TEST(NamingTest, TheHostStyleIsTheSystemsOwn) {
+#ifdef _WIN32
+  EXPECT_EQ(DeriveBasePath(R"(c:\data.v2\report)"), R"(c:\data.v2\report.)");
+  EXPECT_EQ(FinalComponent(R"(c:\data\report.zip)"), "report.zip");
+  EXPECT_EQ(FinalComponent("a:msie301.zip"), "msie301.zip");
+  EXPECT_TRUE(MsDosFormAllowed(R"(c:\data\report.)", R"(c:\data\report.zip)", 3));
+#else
+  EXPECT_EQ(DeriveBasePath("/srv/data.v2/report"), "/srv/data.v2/report.");
+  EXPECT_EQ(FinalComponent(R"(c:\data\report.zip)"), R"(c:\data\report.zip)");
+  EXPECT_EQ(FinalComponent("/srv/data/report.zip"), "report.zip");
+#endif
+}
+
 TEST(NamingTest, DeriveBasePathCutsAtTheFirstPointOfTheFinalComponent) {
   const PathCase cases[] = {
       {R"(c:\data\report.zip)", kWin, R"(c:\data\report.)"},

@@ -11,8 +11,8 @@
 #include "platform/headless/HeadlessToolkit.h"
 #include "split/FileError.h"
 #include "split/Naming.h"
+#include "split/HostFileTable.h"
 #include "split/OutputChecks.h"
-#include "split/PosixFileTable.h"
 #include "split/Session.h"
 #include "support/ErrorNumber.h"
 #include "support/FaultyFileTable.h"
@@ -22,16 +22,18 @@ namespace parvex {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::PathOf;
 using testing::ReadFile;
 using testing::TempFolder;
+using testing::Utf8Of;
 using testing::WriteFile;
 using Lines = std::vector<std::string>;
 
 // Names of everything in a folder, sorted.
 Lines Names(const TempFolder& folder) {
   Lines names;
-  for (const auto& entry : fs::directory_iterator(folder.path())) {
-    names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(PathOf(folder.path()))) {
+    names.push_back(Utf8Of(entry.path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -41,7 +43,7 @@ using testing::ErrorNumberOf;
 
 struct Rig {
   headless::HeadlessToolkit ui;
-  PosixFileTable disk;
+  HostFileTable disk;
   FaultyFileTable files{disk};
   SplitJob job;
   Session session{ui, files, job};
@@ -67,7 +69,10 @@ TEST(ProbeOutputLocationTest, LeavesWhateverBearsTheProbesNameAsItWas) {
        [&](const TempFolder& d) { WriteFile(d / keep, std::string("old\0bytes\r\n", 11)); }},
       {"an empty file", [&](const TempFolder& d) { WriteFile(d / keep, ""); }},
       {"a folder", [&](const TempFolder& d) { fs::create_directory(d / keep); }},
+#ifndef _WIN32
+      // Symbolic links: Windows makes them only with a privilege, and wine only pretends to.
       {"a dangling link", [&](const TempFolder& d) { fs::create_symlink(d / "gone", d / keep); }},
+#endif
       {"a file whose first spare name is taken too",
        [&](const TempFolder& d) {
          WriteFile(d / keep, "old");
@@ -127,22 +132,31 @@ TEST(CheckOutputNamesTest, RefusesOutputsThatAreTheFileToSplit) {
   } cases[] = {
       {"piece 1 by the same name", "backup.001", Link::None, "", "backup.", 3, 58},
       {"the last piece by a hard link", "data.bin", Link::Hard, "backup.003", "backup.", 3, 58},
+#ifndef _WIN32
+      // Symbolic links: Windows makes them only with a privilege, and wine only pretends to.
       {"a piece by a symbolic link", "data.bin", Link::Symbolic, "backup.002", "backup.", 3, 58},
+#endif
       {"the batch file", "backup.BAT", Link::None, "", "backup.", 3, 58},
       {"a link past the last piece", "data.bin", Link::Hard, "backup.004", "backup.", 3, 0},
       {"the probe's name, which is never written", "backup.000", Link::None, "", "backup.", 3, 0},
       {"a different file under a piece's name", "data.bin", Link::None, "backup.002", "backup.", 3,
        0},
+#ifndef _WIN32
+      // Symbolic links: Windows makes them only with a privilege, and wine only pretends to.
       {"piece 1 through a linked folder", "backup.001", Link::Symbolic, "via", "via/backup.", 3,
        58},
+#endif
       {"piece 2147483647 of the largest split", "data.bin", Link::Hard, "backup.2147483647",
        "backup.", kMost, 58},
       {"a four-digit piece of the largest split", "backup.1000", Link::None, "", "backup.", kMost,
        58},
       {"the batch file of the largest split", "data.bin", Link::Hard, "backup.BAT", "backup.",
        kMost, 58},
+#ifndef _WIN32
+      // Symbolic links: Windows makes them only with a privilege, and wine only pretends to.
       {"a linked folder in the largest split", "backup.5000000", Link::Symbolic, "via",
        "via/backup.", kMost, 58},
+#endif
       {"a zero-padded four-digit name is no piece", "data.bin", Link::Hard, "backup.0001",
        "backup.", kMost, 0},
       {"a number past the largest piece", "data.bin", Link::Hard, "backup.2147483648", "backup.",
@@ -201,8 +215,10 @@ TEST(CheckOutputNamesTest, RefusesOutputNamesThatCannotBeReplacedLookedUpOrListe
   }
 }
 
+#ifndef _WIN32
 // Old pieces that are plain files of their own need no lookup each; a name of the source among
-// them is still found, and the window gets its yields while the long listing runs.
+// them is still found, and the window gets its yields while the long listing runs. POSIX lists
+// inode numbers and kinds; Windows looks each listed name up.
 TEST(CheckOutputNamesTest, ALongListingLooksUpOnlyNamesThatMayBeTheSourceAndYields) {
   for (const bool linkAmongThem : {false, true}) {
     SCOPED_TRACE(linkAmongThem ? "a hard link among the old pieces" : "old pieces only");
@@ -229,17 +245,24 @@ TEST(CheckOutputNamesTest, ALongListingLooksUpOnlyNamesThatMayBeTheSourceAndYiel
     EXPECT_EQ(rig.files.Log(), Lines{"CheckReplaceable " + BatchName(rig.job.BasePath)});
   }
 }
+#endif
 
 TEST(CheckOutputNamesTest, RefusesNamesTheBatchFileCannotHold) {
+#ifdef _WIN32
+  // Windows itself refuses a name with quotes when the disk is looked at, before the batch check.
+  constexpr int kQuotes = 52;
+#else
+  constexpr int kQuotes = 64;
+#endif
   const struct {
     std::string base;
     std::string source;
     bool msDos;
     int error;
   } cases[] = {
-      {"report.", "report.zip", true, 0},      {"my report.", "report.zip", false, 0},
-      {"my report.", "report.zip", true, 64},  {"report.", "my report.zip", true, 64},
-      {"say\"hi\".", "report.zip", false, 64}, {"report.", "a|b.zip", false, 64},
+      {"report.", "report.zip", true, 0},           {"my report.", "report.zip", false, 0},
+      {"my report.", "report.zip", true, 64},       {"report.", "my report.zip", true, 64},
+      {"say\"hi\".", "report.zip", false, kQuotes}, {"report.", "a|b.zip", false, 64},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.base + " " + c.source + (c.msDos ? " MS-DOS" : " Windows 95"));
@@ -250,6 +273,45 @@ TEST(CheckOutputNamesTest, RefusesNamesTheBatchFileCannotHold) {
 
     EXPECT_EQ(ErrorNumberOf([&] { CheckOutputNames(rig.session, c.msDos); }), c.error);
     EXPECT_TRUE(Names(rig.dir).empty());
+  }
+}
+
+// Piece names are found as the system finds names: ignoring case on Windows, in folders whose
+// names go beyond ASCII, whether each name is looked up or the folder is listed.
+TEST(CheckOutputNamesTest, FindsPiecesByNameAsTheSystemDoes) {
+#ifdef _WIN32
+  constexpr int kOtherCase = 58;  // the same name to Windows
+#else
+  constexpr int kOtherCase = 0;  // another name to POSIX
+#endif
+  constexpr std::int32_t kMost = 2147483647;
+  const struct {
+    const char* name;
+    std::string folder;
+    std::string base;
+    std::string linkName;
+    std::int32_t pieces;
+    int error;
+  } cases[] = {
+      {"a piece in other case, looked up", "", "backup.", "BACKUP.002", 3, kOtherCase},
+      {"a piece in other case, listed", "", "backup.", "Backup.1000", kMost, kOtherCase},
+      {"a name beyond ASCII in other case, listed", "", "caf\xc3\xa9.", "CAF\xc3\x89.1000", kMost,
+       kOtherCase},
+      {"a folder beyond ASCII, looked up", "jos\xc3\xa9/", "backup.", "backup.002", 3, 58},
+      {"a folder beyond ASCII, listed", "jos\xc3\xa9/", "backup.", "backup.1000", kMost, 58},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    fs::create_directory(PathOf(rig.dir / c.folder));
+    WriteFile(rig.dir / "data.bin", "source bytes");
+    fs::create_hard_link(PathOf(rig.dir / "data.bin"), PathOf(rig.dir / (c.folder + c.linkName)));
+    rig.job.SourcePath = rig.dir / "data.bin";
+    rig.job.BasePath = rig.dir / (c.folder + c.base);
+    rig.job.PieceCount = c.pieces;
+
+    EXPECT_EQ(ErrorNumberOf([&] { CheckOutputNames(rig.session, false); }), c.error);
+    EXPECT_EQ(ReadFile(rig.dir / "data.bin"), "source bytes");
   }
 }
 

@@ -12,7 +12,7 @@
 #include "platform/headless/Person.h"
 #include "split/FileError.h"
 #include "split/FileLength.h"
-#include "split/PosixFileTable.h"
+#include "split/HostFileTable.h"
 #include "support/ErrorNumber.h"
 #include "support/TempFolder.h"
 #include "support/Wizard.h"
@@ -21,7 +21,9 @@ namespace parvex {
 namespace {
 
 using headless::ProgramEnded;
+using testing::PathOf;
 using testing::TempFolder;
+using testing::Utf8Of;
 
 // A file of the given length, sparse so that lengths past 2 GB cost nothing.
 void MakeSparseFile(const std::string& path, std::uintmax_t length) {
@@ -31,7 +33,7 @@ void MakeSparseFile(const std::string& path, std::uintmax_t length) {
 
 TEST(FileLengthTest, LengthsPastTheSigned32BitRangeOverflow) {
   TempFolder folder;
-  PosixFileTable files;
+  HostFileTable files;
   MakeSparseFile(folder / "largest", 2147483647);
   MakeSparseFile(folder / "too-large", 2147483648);
   EXPECT_EQ(FileLength32(files, folder / "largest"), 2147483647);
@@ -48,7 +50,7 @@ class QuickSplitDialogTest : public ::testing::Test {
     toolkit_.addDrive("/media/floppy", {});
   }
   headless::HeadlessToolkit toolkit_;
-  PosixFileTable files_;
+  HostFileTable files_;
   SplitJob job_;
   Session session_{toolkit_, files_, job_};
 };
@@ -129,8 +131,8 @@ class QuickSplitTest : public testing::WizardTest {
   }
   std::set<std::string> FilesIn(const std::string& path) const {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path)) {
-      names.insert(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(PathOf(path))) {
+      names.insert(Utf8Of(entry.path().filename()));
     }
     return names;
   }

@@ -16,11 +16,12 @@
 #include "split/BatchText.h"
 #include "split/ChunkPlan.h"
 #include "split/FileError.h"
+#include "split/HostFileTable.h"
 #include "split/Naming.h"
-#include "split/PosixFileTable.h"
 #include "split/Session.h"
 #include "split/SplitFile.h"
 #include "support/FaultyFileTable.h"
+#include "support/HostNames.h"
 #include "support/SplitTestWindow.h"
 #include "support/TempFolder.h"
 
@@ -29,9 +30,11 @@ namespace {
 
 using headless::HeadlessToolkit;
 using headless::ProgramEnded;
+using testing::PathOf;
 using testing::PatternBytes;
 using testing::ReadFile;
 using testing::TempFolder;
+using testing::Utf8Of;
 using testing::WriteFile;
 using Lines = std::vector<std::string>;
 
@@ -55,8 +58,8 @@ std::string ClashBoxText(const std::string& name) {
 // Names of everything in a folder, sorted.
 Lines Names(const TempFolder& folder) {
   Lines names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(PathOf(folder.path()))) {
+    names.push_back(Utf8Of(entry.path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -135,7 +138,7 @@ struct Rig {
   }
 
   WatchedToolkit ui;
-  PosixFileTable disk;
+  HostFileTable disk;
   FaultyFileTable files{disk};
   SplitJob job;
   Session session{ui, files, job};
@@ -606,6 +609,8 @@ TEST(SplitFileTest, RetryRunsTheFailedOperationAgainAndTheOutputIsAsIfNothingFai
   }
 }
 
+#ifndef _WIN32
+// Only POSIX tables copy inside the system; elsewhere CopyRange says false and nothing changes.
 // The log of a buffered run as a run that copies inside the system makes it: each chunk's read
 // and the write that follows it become one copy at the read's place.
 Lines AsCopiedInsideTheSystem(const Lines& log) {
@@ -673,6 +678,7 @@ TEST(SplitFileTest, RetryAfterAFailedCopyCopiesTheChunkAgain) {
     EXPECT_EQ(WithoutFailedAttempts(rig.Log(), 1), clean.Log());
   }
 }
+#endif
 
 // A batch text of more than one block reaches the file block after block, with the same bytes.
 TEST(SplitFileTest, ALongBatchTextIsWrittenInBlocksWithTheSameBytes) {
@@ -752,9 +758,12 @@ TEST(SplitFileTest, RefusesToWriteOverTheFileBeingSplit) {
          std::filesystem::create_hard_link(d / "data.bin", d / "backup.002");
        },
        "backup.", "backup.002", 1},
+#ifndef _WIN32
+      // Symbolic links: Windows makes them only with a privilege, and wine only pretends to.
       {"piece 1 through a linked folder", "backup.001",
        [](const TempFolder& d) { std::filesystem::create_directory_symlink(d.path(), d / "via"); },
        "via/backup.", "backup.001", 0},
+#endif
       // The older batch file goes before the first piece, so the clash shows before any piece.
       {"the batch file", "backup.BAT", {}, "backup.", "backup.BAT", 0},
   };
@@ -850,6 +859,8 @@ TEST(SplitFileTest, ASourceThatChangesWhileItIsCutGetsNoBatchFile) {
     std::function<void(const std::string&)> change;  // at the tenth yield
     std::function<void(const std::string&)> before = {};
   } cases[] = {
+#ifndef _WIN32
+      // Windows: the split holds the source open against writers, so it cannot change in place.
       {"appended to",
        [](const std::string& path) { std::ofstream(path, std::ios::app) << "more"; }},
       {"rewritten in place, its length kept",
@@ -858,12 +869,14 @@ TEST(SplitFileTest, ASourceThatChangesWhileItIsCutGetsNoBatchFile) {
          file.seekp(150000);
          file << "rewritten";
        }},
+      // Windows: the source is held open, and wine refuses to rename another file over it.
       {"replaced by another file of the same length and time",
        [&](const std::string& path) {
          WriteFile(path + ".new", ReadFile(path));
          std::filesystem::last_write_time(path + ".new", aWhileAgo);
          std::filesystem::rename(path + ".new", path);
        }},
+#endif
       {"longer than when its size was measured",
        {},
        [](const std::string& path) { std::ofstream(path, std::ios::app) << "more"; }},
@@ -898,12 +911,15 @@ TEST(SplitFileTest, ASetThatIsNotWholeAtTheEndGetsNoBatchFile) {
     std::function<void(const std::string&)> change;  // once piece 3 is begun, given the folder
     std::string refusal;
   } cases[] = {
+#ifndef _WIN32
+      // Windows: the piece being written is held open against removers, so the folder stays.
       {"the output folder deleted and made again",
        [](const std::string& out) {
          std::filesystem::remove_all(out);
          std::filesystem::create_directory(out);
        },
        "Error 53: File not found\rmsie301.001 is gone" + again},
+#endif
       {"a piece cut short",
        [](const std::string& out) { std::filesystem::resize_file(out + "/msie301.002", 10); },
        "Error 75: Path/File access error\rmsie301.002 is no longer 65534 bytes long" + again},
@@ -929,6 +945,11 @@ TEST(SplitFileTest, ASetThatIsNotWholeAtTheEndGetsNoBatchFile) {
 }
 
 TEST(SplitFileTest, RetryAfterTheClashIsGoneWritesThePiece) {
+  if (testing::RunningUnderWine()) {
+    GTEST_SKIP() << "wine keeps a removed name of an open file until the file is closed, so the "
+                    "clash cannot go while the source is open; Windows 10 on NTFS (POSIX delete) "
+                    "removes the name at once";
+  }
   Rig rig;
   rig.Prepare({100, 40, 3, 20}, "data.bin", "backup.");
   std::filesystem::create_hard_link(rig.dir / "data.bin", rig.dir / "backup.002");

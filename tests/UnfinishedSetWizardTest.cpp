@@ -18,6 +18,11 @@ using UnfinishedSetWizardTest = WizardTest;
 constexpr int kPageBox = msgbox::kOkOnly | msgbox::kExclamation;
 
 TEST_F(UnfinishedSetWizardTest, IsReportedAndFinishAgainMakesTheWholeSet) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows holds the source and the piece being written open against writers and "
+                  "removers, so neither change can happen while the split runs "
+                  "(WindowsShareModesTest shows it)";
+#endif
   const struct {
     const char* name;
     std::function<void(const std::string& source, const std::string& out)> change;

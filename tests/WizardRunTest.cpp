@@ -1,8 +1,12 @@
 // The wizard driven as a person drives it: whole runs, the error endings and the Back paths.
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
+#include <vector>
 
+#include "support/HostNames.h"
 #include "support/Wizard.h"
 
 namespace parvex::testing {
@@ -116,8 +120,6 @@ TEST_F(WizardTest, AFileThatDoesNotExistSendsThePersonBackToPageOne) {
 }
 
 TEST_F(WizardTest, FilesThatCannotBeSplitFailOnPageTwo) {
-  const std::string fifo = folder / "pipe";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::string huge = folder / "huge.bin";
   WriteFile(huge, "");
   fs::resize_file(huge, 2147483648ull);  // sparse: one byte more than a size can hold
@@ -126,14 +128,19 @@ TEST_F(WizardTest, FilesThatCannotBeSplitFailOnPageTwo) {
     std::string message;
     std::string explanation = "Please choose a different file.";
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {folder.path(), "Error 75: Path/File access error"},
-      {fifo, "Error 75: Path/File access error"},
-      {"/dev/null", "Error 75: Path/File access error"},
+      {kNullDevice, "Error 75: Path/File access error"},
       {huge, "Error 6: Overflow",
        "The largest file that can be split has 2147483647 bytes; this one is larger."},
       {folder / "no/such/folder.zip", "Error 76: Path not found"},
   };
+#ifndef _WIN32
+  // Windows has no FIFOs in its file system.
+  const std::string fifo = folder / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  cases.push_back({fifo, "Error 75: Path/File access error"});
+#endif
   Start();
   Next();
   for (const Case& test : cases) {
@@ -313,7 +320,8 @@ TEST_F(WizardTest, TheMsDosFormIsOfferedForFewerThanAThousandPieces) {
   for (const int pieces : {999, 1000}) {
     SCOPED_TRACE(pieces);
     Start();
-    ToPieceSizePage(MakeSource("msie301.zip", pieces));
+    // A name of its own each time: the run before still holds its source open.
+    ToPieceSizePage(MakeSource("msie" + std::to_string(pieces) + ".zip", pieces));
     person::SelectAll(main().txtExact);
     person::Type(main().txtExact, "1");
     EXPECT_EQ(main().lblNumber.caption(), std::to_string(pieces));

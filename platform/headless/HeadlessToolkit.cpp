@@ -194,10 +194,19 @@ std::vector<std::string> HeadlessToolkit::drives() const {
   return names;
 }
 
+namespace {
+
+// A Windows drive "a:" is queried at its root "a:\\"; a POSIX drive is its own root.
+bool IsRootOf(const std::string& root, const std::string& drive) {
+  return root == drive || (drive.ends_with(':') && root == drive + "\\");
+}
+
+}  // namespace
+
 bool HeadlessToolkit::diskFreeSpace(const std::string& root, DiskFreeSpace& figures) {
   ++freeSpaceQueries_;
   for (const auto& drive : drives_) {
-    if (drive.name == root) {
+    if (IsRootOf(root, drive.name)) {
       if (!drive.readable)
         return false;
       figures = drive.figures;
@@ -207,9 +216,22 @@ bool HeadlessToolkit::diskFreeSpace(const std::string& root, DiskFreeSpace& figu
   return false;
 }
 
-std::string HeadlessToolkit::shortDate(std::time_t when) const {
+namespace {
+
+std::tm UtcParts(std::time_t when) {
   std::tm parts{};
+#ifdef _WIN32
+  gmtime_s(&parts, &when);
+#else
   gmtime_r(&when, &parts);
+#endif
+  return parts;
+}
+
+}  // namespace
+
+std::string HeadlessToolkit::shortDate(std::time_t when) const {
+  const std::tm parts = UtcParts(when);
   char text[40];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", parts.tm_year + 1900, parts.tm_mon + 1,
                 parts.tm_mday);
@@ -217,8 +239,7 @@ std::string HeadlessToolkit::shortDate(std::time_t when) const {
 }
 
 std::string HeadlessToolkit::shortTime(std::time_t when) const {
-  std::tm parts{};
-  gmtime_r(&when, &parts);
+  const std::tm parts = UtcParts(when);
   char text[24];
   std::snprintf(text, sizeof text, "%02d:%02d", parts.tm_hour, parts.tm_min);
   return text;

@@ -371,8 +371,9 @@ std::optional<std::string> QtToolkit::saveFileDialog(const FileDialogRequest& re
 }
 
 std::vector<std::string> QtToolkit::drives() const {
-  listedDrives_ = drives_->drives();
-  return listedDrives_;
+  std::vector<std::string> now = drives_->drives();
+  listedDrives_.insert(now.begin(), now.end());
+  return now;
 }
 
 std::string QtToolkit::currentDrive() const {
@@ -392,14 +393,17 @@ std::string QtToolkit::findDisk(const ReleasedDisk& released) {
 }
 
 void QtToolkit::refreshDriveLists() {
-  const std::vector<std::string> before = listedDrives_;
+  const std::set<std::string> known = listedDrives_;
   const std::vector<std::string> now = drives();
-  if (now == before)
-    return;
+  const auto showsRealDrives = [&](const DriveList& list) {
+    return std::ranges::all_of(list.drives(),
+                               [&](const std::string& name) { return known.contains(name); });
+  };
   for (Form* form : formsWithWindows()) {
-    // The chosen drive stays chosen; the list only shows what is mounted now.
+    // The chosen drive stays chosen; the list only shows what is mounted now. A list that was
+    // filled with other names (a test's) is left as it is.
     ForEachDriveList(*form, [&](DriveList& list) {
-      if (list.drives() == before)
+      if (list.drives() != now && showsRealDrives(list))
         list.setDrives(now);
     });
   }

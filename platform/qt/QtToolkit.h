@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,8 @@ class QtToolkit final : public Toolkit {
   mutable QMargins titledFrame_{4, 28, 4, 4};
   std::unique_ptr<ScreenshotTour> tour_;
   std::unique_ptr<LinuxDrives> drives_;
-  mutable std::vector<std::string> listedDrives_;
+  // Every drive name this toolkit has handed out: a list made only of them shows real drives.
+  mutable std::set<std::string> listedDrives_;
   std::unique_ptr<MountMonitor> mounts_;
   QSocketNotifier* mountsChanged_ = nullptr;
 };

@@ -22,6 +22,11 @@ class TempFolder {
   std::string path_;
 };
 
+// A UTF-8 name as the file system takes it, and back. The narrow forms of std::filesystem would
+// read the name in the "C" locale on Windows, so tests with names beyond ASCII go through these.
+std::filesystem::path PathOf(const std::string& utf8);
+std::string Utf8Of(const std::filesystem::path& path);
+
 // Bytes that differ from piece to piece, so that a misplaced chunk shows.
 std::string PatternBytes(std::int64_t size, std::uint32_t seed = 1);
 void WriteFile(const std::string& path, const std::string& bytes);

@@ -9,7 +9,7 @@
 #include "app/frmMain.h"
 #include "platform/headless/HeadlessToolkit.h"
 #include "platform/headless/Person.h"
-#include "split/PosixFileTable.h"
+#include "split/HostFileTable.h"
 #include "support/FaultyFileTable.h"
 #include "support/TempFolder.h"
 
@@ -36,7 +36,7 @@ class WizardTest : public ::testing::Test {
   void Back() { person::Click(main().cmdBack); }
 
   headless::HeadlessToolkit toolkit;
-  PosixFileTable disk;
+  HostFileTable disk;
   FaultyFileTable files{disk};
   TempFolder folder;
 

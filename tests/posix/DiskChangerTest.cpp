@@ -1,3 +1,4 @@
+// POSIX desktops mount each disk at a folder of its own; Windows drive letters never move.
 #include "split/DiskChanger.h"
 
 #include <gtest/gtest.h>

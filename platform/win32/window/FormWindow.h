@@ -1,0 +1,106 @@
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Form.h"
+#include "platform/Geometry.h"
+#include "platform/win32/window/Metrics.h"
+
+namespace parvex {
+class Container;
+class Control;
+}  // namespace parvex
+
+namespace parvex::win32 {
+
+// How the window system frames a form: its window styles and whether it has a title bar.
+struct FrameStyle {
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  bool titleBar = false;
+};
+FrameStyle FrameStyleOf(const Form& form);
+
+// Registers the window classes of forms and page panels once per process.
+void RegisterWindowClasses(HINSTANCE instance, HICON icon);
+
+// The top-level window of one model Form, with the system's own control for each of its
+// controls. It is built when the form is first shown and then kept equal to the model through
+// the viewUpdate hooks; what a person does to a control becomes a model call, so the model's
+// events decide everything. Enter, Esc, Tab and access keys go through the dialog manager.
+class FormWindow {
+ public:
+  FormWindow(Form& form, HINSTANCE instance, HWND owner);
+  ~FormWindow();
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+
+  HWND handle() const { return window_; }
+  // Null once the form has unloaded.
+  Form* form() const { return form_; }
+  // Drops every tie to the model: the form unloads, or is going away.
+  void detach();
+
+  // The window of a control, or null.
+  HWND controlWindow(const Control& control) const;
+  void setOwner(HWND owner);
+  // After each message: a focus that a person moved (Tab, a click, an access key) goes to the
+  // model, and one the system moved by itself goes back where the model has it. `movedByKey`: a
+  // key moved the focus.
+  void noticeFocus(bool movedByKey);
+  void show();
+  void hide();
+
+  // The window procedures; public for the class registration.
+  static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  struct View;
+
+  LRESULT formMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void build(Container& container, HWND parent);
+  HWND create(View& view, HWND parent, bool startsGroup);
+  void raiseOverEarlier(const View& view, const std::vector<const View*>& siblings);
+  void command(WPARAM wParam, LPARAM lParam);
+  void mirrorForm();
+  void mirror(View& view);
+  void mirrorKind(View& view);
+  void mirrorCommon(View& view);
+  void mirrorText(View& view);
+  void mirrorDrives(View& view);
+  void placeWindow();
+  RECT placeOf(const View& view) const;
+  void relayout(int dpi);
+  void loadLogo();
+  void edited(View& view);
+  void pushSelection(View& view);
+  // Puts the keyboard focus where the model has it: on a control, or on the window itself.
+  void applyFocus();
+  static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR id, DWORD_PTR data);
+  LRESULT editMessage(View& view, UINT message, WPARAM wParam, LPARAM lParam);
+  View* viewOf(HWND window) const;
+
+  Form* form_;
+  HINSTANCE instance_;
+  HWND window_ = nullptr;
+  int dpi_ = 96;
+  FrameStyle frame_;
+  FontCache fonts_;
+  HBITMAP logo_ = nullptr;
+  SIZE logoSize_{};
+  int defaultButtonId_ = 0;
+  bool focusing_ = false;
+  bool movingFromModel_ = false;
+  std::vector<std::unique_ptr<View>> views_;
+  std::map<HWND, View*> byWindow_;
+  std::map<const Control*, View*> byControl_;
+};
+
+}  // namespace parvex::win32

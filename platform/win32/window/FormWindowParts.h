@@ -1,0 +1,40 @@
+#pragma once
+
+// What the parts of FormWindow share: the view of one control and a few small helpers.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "platform/win32/window/FormWindow.h"
+
+namespace parvex::win32 {
+
+inline constexpr wchar_t kPanelClass[] = L"ParvexPanel";
+inline constexpr UINT_PTR kEditSubclass = 1;
+
+struct FormWindow::View {
+  Control* control = nullptr;
+  HWND window = nullptr;
+  // The etched border and caption of a frame, drawn by a group box inside its panel.
+  HWND groupBox = nullptr;
+  // What was last copied to the window, so that frequent updates stay cheap.
+  Bounds bounds;
+  FontSpec font;
+  bool visible = true;
+  bool enabled = true;
+  bool fresh = true;
+  std::wstring caption;
+  std::vector<std::string> drives;
+  int barStep = -1;
+  // The program is setting the window's text: the edit control's own report is not a person's.
+  bool mirroring = false;
+  wchar_t highSurrogate = 0;
+};
+
+// A picture box that shows the logo rather than holding a page.
+bool ShowsLogo(const Control& control);
+std::wstring WindowText(HWND window);
+
+}  // namespace parvex::win32

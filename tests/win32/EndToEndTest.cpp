@@ -1,0 +1,162 @@
+// parvex.exe started with a file, as Explorer starts it for a file dropped on its icon: a person
+// presses Okay in each window that opens, and the quick split makes the pieces and the batch file
+// beside the file.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ThisProgramsFolder() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return fs::path(path).parent_path();
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::wstring TextOf(HWND window) {
+  wchar_t text[256] = {};
+  GetWindowTextW(window, text, 256);
+  return text;
+}
+
+// The windows of one process on show, and what a person can press in them.
+struct Windows {
+  DWORD process;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM into) {
+  auto& windows = *reinterpret_cast<Windows*>(into);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == windows.process && IsWindowVisible(window) && IsWindowEnabled(window))
+    windows.found.push_back(window);
+  return TRUE;
+}
+
+struct Search {
+  std::wstring caption;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindButton(HWND child, LPARAM into) {
+  auto& search = *reinterpret_cast<Search*>(into);
+  wchar_t type[16] = {};
+  GetClassNameW(child, type, 16);
+  if (lstrcmpiW(type, L"Button") == 0 && TextOf(child) == search.caption &&
+      IsWindowVisible(child) && IsWindowEnabled(child)) {
+    search.found = child;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND ButtonIn(HWND window, const wchar_t* caption) {
+  Search search{caption};
+  EnumChildWindows(window, FindButton, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::wstring MessageTextOf(HWND box) {
+  wchar_t text[512] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 512);
+  return text;
+}
+
+TEST(EndToEndTest, ADroppedFileIsSplitByTheQuickSplitsOkay) {
+  const fs::path folder =
+      fs::temp_directory_path() / (L"parvex drop " + std::to_wstring(GetCurrentProcessId()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path source = folder / "msie301.zip";
+  std::string bytes(3000000, '\0');
+  std::uint32_t state = 12345;
+  for (char& byte : bytes) {
+    state = state * 1103515245u + 12345u;
+    byte = static_cast<char>(state >> 24);
+  }
+  std::ofstream(source, std::ios::binary) << bytes;
+
+  // Explorer quotes a dropped path that holds a space.
+  const fs::path program = ThisProgramsFolder() / "parvex.exe";
+  std::wstring commandLine = L"\"" + program.wstring() + L"\" \"" + source.wstring() + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                             nullptr, folder.c_str(), &startup, &started))
+      << "cannot start " << program.string();
+
+  bool quickSplitShown = false;
+  std::wstring unexpected;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (WaitForSingleObject(started.hProcess, 100) == WAIT_TIMEOUT &&
+         std::chrono::steady_clock::now() < deadline) {
+    Windows windows{started.dwProcessId, {}};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    for (const HWND window : windows.found) {
+      wchar_t type[16] = {};
+      GetClassNameW(window, type, 16);
+      if (std::wstring(type) == L"#32770") {
+        // A message box: the split went wrong. Its answer lets the program end.
+        unexpected = MessageTextOf(window);
+        PostMessageW(window, WM_COMMAND, IDOK, 0);
+        continue;
+      }
+      // The about box at start (no caption), then the quick-split dialog.
+      if (const HWND okay = ButtonIn(window, L"&Okay")) {
+        if (TextOf(window) == L"Drag and Drop \\ Send To")
+          quickSplitShown = true;
+        PostMessageW(okay, BM_CLICK, 0, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      }
+    }
+  }
+  DWORD exitCode = STILL_ACTIVE;
+  GetExitCodeProcess(started.hProcess, &exitCode);
+  if (exitCode == STILL_ACTIVE)
+    TerminateProcess(started.hProcess, 1);
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+
+  EXPECT_TRUE(quickSplitShown);
+  EXPECT_EQ(unexpected, L"");
+  EXPECT_EQ(exitCode, 0u);
+  const std::string pieces[] = {ReadAll(folder / "msie301.001"), ReadAll(folder / "msie301.002"),
+                                ReadAll(folder / "msie301.003")};
+  EXPECT_EQ(pieces[0].size(), 1457664u);
+  EXPECT_EQ(pieces[1].size(), 1457664u);
+  EXPECT_EQ(pieces[2].size(), 84672u);
+  EXPECT_TRUE(pieces[0] + pieces[1] + pieces[2] == bytes);
+  const std::string batch = ReadAll(folder / "msie301.BAT");
+  EXPECT_EQ(batch,
+            "@Echo off\r\n"
+            "Echo Created with Parvex.\r\n"
+            "Echo.\r\n"
+            "Echo Reading source files...\r\n"
+            "copy /b \"msie301.001\" + \"msie301.002\" + \"msie301.003\" \"msie301.zip\"\r\n"
+            "Echo.\r\n"
+            "Echo Finished writing msie301.zip\r\n"
+            "PAUSE");
+  EXPECT_EQ(batch.size(), 191u);
+  EXPECT_FALSE(fs::exists(folder / "msie301.004"));
+  fs::remove_all(folder);
+}
+
+}  // namespace

@@ -1,0 +1,405 @@
+// A small window built from the model's controls, shown by the Win32 backend and used through
+// the system's own messages: posted keys and clicks pass the dialog manager and the controls
+// exactly as a person's do.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdint>
+#include <cwctype>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TestToolkit.h"
+#include "platform/CommandButton.h"
+#include "platform/DriveList.h"
+#include "platform/Form.h"
+#include "platform/Label.h"
+#include "platform/OptionButton.h"
+#include "platform/PictureBox.h"
+#include "platform/ProgressBar.h"
+#include "platform/TextBox.h"
+#include "platform/win32/window/Metrics.h"
+
+namespace parvex::win32 {
+namespace {
+
+class TestForm : public Form {
+ public:
+  explicit TestForm(Toolkit& toolkit) : Form(toolkit, "frmTest", 4800, 3600) {
+    setCaption("Test window");
+    cmdOk.setDefault();
+    cmdStop.setCancel();
+    optOne.setInitiallySelected();
+    txtDigits.setMaxLength(5);
+    drvDisks.setDrives({"a:", "c:"});
+    drvDisks.setDrive("c:");
+  }
+
+  Label lblCaption{*this, "lblCaption", {120, 120, 2000, 255}, "Caption"};
+  TextBox txtDigits{*this, "txtDigits", {120, 480, 1500, 285}};
+  PictureBox picPage{*this, "picPage", {120, 900, 4000, 1200}};
+  OptionButton optOne{picPage, "optOne", {0, 0, 1500, 255}, "&One"};
+  OptionButton optTwo{picPage, "optTwo", {0, 300, 1500, 255}, "&Two"};
+  OptionButton optOther{*this, "optOther", {120, 2200, 1500, 255}, "Other"};
+  CommandButton cmdOk{*this, "cmdOk", {120, 2700, 1215, 315}, "&Okay"};
+  CommandButton cmdStop{*this, "cmdStop", {1500, 2700, 1215, 315}, "&Stop"};
+  ProgressBar prgDone{*this, "prgDone", {120, 3150, 4500, 285}};
+  DriveList drvDisks{*this, "drvDisks", {2200, 480, 2000, 315}};
+};
+
+class WindowBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.cmdOk.Click = [this] { ++okClicks; };
+    form.cmdStop.Click = [this] { ++stopClicks; };
+    form.show();
+    settle();
+  }
+
+  HWND windowOf(const Control& control) const { return ui.controlWindow(form, control); }
+
+  // Handles what is queued, as the program's loop would.
+  void settle() {
+    ui.yield();
+    ui.yield();
+  }
+
+  static void PostKey(HWND target, WORD key) {
+    const auto scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(target, WM_KEYDOWN, key, scan | 1);
+    PostMessageW(target, WM_KEYUP, key, scan | 1 | (LPARAM{3} << 30));
+  }
+
+  static void PostClick(HWND target) {
+    RECT inside;
+    GetClientRect(target, &inside);
+    const LPARAM middle = MAKELPARAM(inside.right / 2, inside.bottom / 2);
+    PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    PostMessageW(target, WM_LBUTTONUP, 0, middle);
+  }
+
+  static std::wstring TextOf(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+  }
+
+  static bool Checked(HWND button) {
+    return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }
+
+  TestToolkit ui;
+  TestForm form{ui};
+  int okClicks = 0;
+  int stopClicks = 0;
+};
+
+TEST_F(WindowBackendTest, TypedKeysPassTheModelsKeyPressFirst) {
+  std::vector<std::string> textAtKeyPress;
+  form.txtDigits.KeyPress = [&](int& key) {
+    textAtKeyPress.push_back(form.txtDigits.text());
+    if (key != TextBox::kBackspace && (key < '0' || key > '9'))
+      key = 0;
+  };
+  const HWND edit = windowOf(form.txtDigits);
+  SetFocus(edit);
+  for (const WORD key : {WORD{'4'}, WORD{'A'}, WORD{'2'}, WORD{VK_BACK}, WORD{'7'}})
+    PostKey(edit, key);
+  settle();
+  EXPECT_EQ(textAtKeyPress, (std::vector<std::string>{"", "4", "4", "42", "4"}));
+  EXPECT_EQ(form.txtDigits.text(), "47");
+  EXPECT_EQ(TextOf(edit), L"47");
+}
+
+TEST_F(WindowBackendTest, TheMaximumLengthHoldsForThePersonButNotForTheProgram) {
+  const HWND edit = windowOf(form.txtDigits);
+  SetFocus(edit);
+  for (int i = 0; i < 7; ++i)
+    PostKey(edit, '1');
+  settle();
+  EXPECT_EQ(form.txtDigits.text(), "11111");
+  form.txtDigits.setText("1234567890");
+  EXPECT_EQ(TextOf(edit), L"1234567890");
+}
+
+TEST_F(WindowBackendTest, AClickReachesClickAndOptionsSelectThroughTheModel) {
+  int twoClicks = 0;
+  form.optTwo.Click = [&] { ++twoClicks; };
+  PostClick(windowOf(form.cmdOk));
+  PostClick(windowOf(form.optTwo));
+  settle();
+  EXPECT_EQ(okClicks, 1);
+  EXPECT_EQ(twoClicks, 1);
+  EXPECT_TRUE(form.optTwo.value());
+  EXPECT_FALSE(form.optOne.value());
+  EXPECT_TRUE(Checked(windowOf(form.optTwo)));
+  EXPECT_FALSE(Checked(windowOf(form.optOne)));
+  // Options group per container: the one outside the page keeps its own state.
+  EXPECT_FALSE(form.optOther.value());
+
+  form.cmdOk.setEnabled(false);
+  PostClick(windowOf(form.cmdOk));
+  settle();
+  EXPECT_EQ(okClicks, 1);
+}
+
+TEST_F(WindowBackendTest, ModelChangesShowInTheControls) {
+  form.lblCaption.setCaption("Changed");
+  form.txtDigits.setText("123");
+  form.optTwo.select();
+  form.cmdStop.setEnabled(false);
+  form.optOther.setVisible(false);
+  form.picPage.setVisible(false);
+  // 64-bit figures are scaled into the bar's range.
+  form.prgDone.setMax(std::int64_t{5'000'000'000});
+  form.prgDone.setValue(std::int64_t{2'500'000'000});
+  form.drvDisks.setDrive("a:");
+
+  EXPECT_EQ(TextOf(windowOf(form.lblCaption)), L"Changed");
+  EXPECT_EQ(TextOf(windowOf(form.txtDigits)), L"123");
+  EXPECT_TRUE(Checked(windowOf(form.optTwo)));
+  EXPECT_FALSE(Checked(windowOf(form.optOne)));
+  EXPECT_FALSE(IsWindowEnabled(windowOf(form.cmdStop)));
+  EXPECT_FALSE(IsWindowVisible(windowOf(form.optOther)));
+  EXPECT_FALSE(IsWindowVisible(windowOf(form.optTwo)));
+  const HWND bar = windowOf(form.prgDone);
+  const auto position = SendMessageW(bar, PBM_GETPOS, 0, 0);
+  const auto top = SendMessageW(bar, PBM_GETRANGE, FALSE, 0);
+  EXPECT_EQ(position * 2, top);
+  EXPECT_EQ(SendMessageW(windowOf(form.drvDisks), CB_GETCURSEL, 0, 0), 0);
+}
+
+TEST_F(WindowBackendTest, PlacesAndSizesAreTwipsAtTheScreensResolution) {
+  const HWND window = ui.window(form);
+  const int dpi = DpiOf(window);
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, Pixels(4800, dpi));
+  EXPECT_EQ(client.bottom, Pixels(3600, dpi));
+  RECT button;
+  GetWindowRect(windowOf(form.cmdOk), &button);
+  EXPECT_EQ(button.right - button.left, Pixels(120 + 1215, dpi) - Pixels(120, dpi));
+  // Moving the window in the model moves it on the screen, and the outer size is the frame's.
+  form.move(1500, 3000);
+  RECT frame;
+  GetWindowRect(window, &frame);
+  EXPECT_EQ(frame.left, Pixels(1500, dpi));
+  EXPECT_EQ(frame.top, Pixels(3000, dpi));
+  EXPECT_DOUBLE_EQ(form.outerSize().width, Twips(frame.right - frame.left, dpi));
+}
+
+TEST_F(WindowBackendTest, EnterEscAndAccessKeysGoThroughTheDialogManager) {
+  const HWND edit = windowOf(form.txtDigits);
+  SetFocus(edit);
+  PostKey(edit, VK_RETURN);
+  settle();
+  EXPECT_EQ(okClicks, 1);
+  PostKey(edit, VK_ESCAPE);
+  settle();
+  EXPECT_EQ(stopClicks, 1);
+  // Alt+S presses "&Stop", Alt+T selects "&Two": the characters as the keyboard gives them
+  // with Alt held.
+  for (const wchar_t key : {L's', L't'}) {
+    const auto scan = static_cast<LPARAM>(MapVirtualKeyW(towupper(key), MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(edit, WM_SYSCHAR, key, scan | 1 | (LPARAM{1} << 29));
+  }
+  settle();
+  EXPECT_EQ(stopClicks, 2);
+  EXPECT_TRUE(form.optTwo.value());
+  // A default button a person cannot press is not pressed by Enter either.
+  form.cmdOk.setEnabled(false);
+  PostKey(edit, VK_RETURN);
+  settle();
+  EXPECT_EQ(okClicks, 1);
+}
+
+TEST_F(WindowBackendTest, TheFocusFollowsTheModelAndAPersonsTabMovesTheModels) {
+  form.setFocus(&form.txtDigits);
+  EXPECT_EQ(GetFocus(), windowOf(form.txtDigits));
+  // Tab goes through the dialog manager: to the page's selected option, then the buttons.
+  PostKey(GetFocus(), VK_TAB);
+  settle();
+  EXPECT_EQ(form.focused(), &form.optOne);
+  EXPECT_EQ(GetFocus(), windowOf(form.optOne));
+  // An arrow key moves to the next option of the group, which selects it through the model.
+  PostKey(GetFocus(), VK_DOWN);
+  settle();
+  EXPECT_EQ(form.focused(), &form.optTwo);
+  EXPECT_TRUE(form.optTwo.value());
+  EXPECT_FALSE(form.optOne.value());
+  PostKey(GetFocus(), VK_TAB);
+  settle();
+  PostKey(GetFocus(), VK_TAB);
+  settle();
+  EXPECT_EQ(form.focused(), &form.cmdStop);
+  // The button the person focused takes Enter, not the default button.
+  PostKey(GetFocus(), VK_RETURN);
+  settle();
+  EXPECT_EQ(stopClicks, 1);
+  EXPECT_EQ(okClicks, 0);
+  // A hidden control gives the focus up, to the window itself and to no other button.
+  form.setFocus(&form.txtDigits);
+  form.txtDigits.setVisible(false);
+  EXPECT_EQ(form.focused(), nullptr);
+  EXPECT_EQ(GetFocus(), ui.window(form));
+  PostKey(GetFocus(), VK_RETURN);
+  settle();
+  EXPECT_EQ(okClicks, 1);
+}
+
+TEST_F(WindowBackendTest, AChosenDriveIsTheModelsDrive) {
+  int changes = 0;
+  form.drvDisks.Change = [&] { ++changes; };
+  const HWND list = windowOf(form.drvDisks);
+  SendMessageW(list, CB_SETCURSEL, 0, 0);
+  SendMessageW(ui.window(form), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(list));
+  EXPECT_EQ(form.drvDisks.drive(), "a:");
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(WindowBackendTest, AQueuedClickEndsALoopOfYields) {
+  bool stopped = false;
+  form.cmdStop.Click = [&] { stopped = true; };
+  PostClick(windowOf(form.cmdStop));
+  int rounds = 0;
+  while (!stopped && rounds < 100000) {
+    ui.yield();
+    ++rounds;
+  }
+  EXPECT_TRUE(stopped);
+  EXPECT_LT(rounds, 3);
+}
+
+TEST_F(WindowBackendTest, AModalShowingEndsWhenAHandlerHidesTheWindow) {
+  TestForm dialog(ui);
+  dialog.cmdOk.Click = [&] { dialog.hide(); };
+  dialog.show();
+  // Queued now, handled by the modal loop.
+  PostClick(ui.controlWindow(dialog, dialog.cmdOk));
+  dialog.showModal();
+  EXPECT_FALSE(dialog.visible());
+  EXPECT_FALSE(IsWindowVisible(ui.window(dialog)));
+  // The window behind takes input again.
+  EXPECT_TRUE(IsWindowEnabled(ui.window(form)));
+}
+
+TEST_F(WindowBackendTest, TheCloseBoxAsksTheModel) {
+  int asked = 0;
+  form.Closing = [&] { ++asked; };
+  PostMessageW(ui.window(form), WM_SYSCOMMAND, SC_CLOSE, 0);
+  settle();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(IsWindowVisible(ui.window(form)));
+}
+
+TEST_F(WindowBackendTest, TheBusyPointerShowsWhileTheFormAsksForIt) {
+  const HWND window = ui.window(form);
+  form.setMousePointer(kPointerHourglass);
+  SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_APPSTARTING));
+  form.setMousePointer(kPointerDefault);
+  SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
+}
+
+TEST_F(WindowBackendTest, AnUnloadedFormGetsAFreshWindowOnTheNextShowing) {
+  const HWND first = ui.window(form);
+  form.unload();
+  EXPECT_EQ(ui.window(form), nullptr);
+  form.show();
+  settle();
+  EXPECT_NE(ui.window(form), nullptr);
+  EXPECT_FALSE(IsWindow(first) && IsWindowVisible(first));
+}
+
+// The message box found by a timer while it is open, and the button a person presses in it.
+struct OpenBox {
+  std::wstring title;
+  std::wstring text;
+  int press = 0;
+};
+OpenBox openBox;
+
+BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+  wchar_t type[16] = {};
+  GetClassNameW(window, type, 16);
+  if (std::wstring(type) != L"#32770" || !IsWindowVisible(window))
+    return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+void CALLBACK AnswerBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+  if (box == nullptr)
+    return;
+  KillTimer(nullptr, timer);
+  wchar_t text[256] = {};
+  GetWindowTextW(box, text, 256);
+  openBox.title = text;
+  GetDlgItemTextW(box, 0xFFFF, text, 256);
+  openBox.text = text;
+  PostMessageW(GetDlgItem(box, openBox.press), BM_CLICK, 0, 0);
+}
+
+TEST_F(WindowBackendTest, MessageBoxesShowTheTitleAndReturnThePressedButton) {
+  struct Case {
+    int style;
+    int press;
+  };
+  const Case cases[] = {
+      {msgbox::kRetryCancel, IDRETRY},
+      {msgbox::kRetryCancel + msgbox::kExclamation, IDCANCEL},
+      {msgbox::kOkCancel + msgbox::kExclamation, IDOK},
+      {msgbox::kInformation, IDOK},
+  };
+  for (const Case& c : cases) {
+    openBox = {};
+    openBox.press = c.press;
+    SetTimer(nullptr, 0, 20, AnswerBox);
+    EXPECT_EQ(ui.messageBox("Error 61: Disk full\rTry another disk.", c.style), c.press) << c.style;
+    EXPECT_EQ(openBox.title, L"Parvex test");
+    EXPECT_EQ(openBox.text, L"Error 61: Disk full\rTry another disk.");
+  }
+}
+
+// Writes a file when it is destroyed.
+struct MarkOnDestruction {
+  std::filesystem::path file;
+  ~MarkOnDestruction() { std::ofstream(file) << "destroyed"; }
+};
+
+TEST(WindowToolkitEndTest, EndingTheProgramRunsTheEndHooksThenStopsAtOnce) {
+  // The same folder for the child process that the death test runs the statement in.
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "parvex end test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path hook = folder / "hook";
+  const std::filesystem::path destructor = folder / "destructor";
+  EXPECT_EXIT(
+      {
+        MarkOnDestruction windowsStillOpen{destructor};
+        TestToolkit ui;
+        TestForm form(ui);
+        form.show();
+        ui.atEnd([&] { std::ofstream(hook) << "files closed"; });
+        ui.endProgram();
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(std::filesystem::exists(hook));
+  // No destructor ran after the end: nothing more happens once the program ends.
+  EXPECT_FALSE(std::filesystem::exists(destructor));
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace parvex::win32

@@ -1,0 +1,21 @@
+// The Windows program: the wizard on the Win32 backend.
+#include <windows.h>
+
+#include "app/Program.h"
+#include "platform/win32/SystemErrorBoxes.h"
+#include "platform/win32/window/DesktopToolkit.h"
+#include "platform/win32/window/ScreenshotTour.h"
+#include "split/Win32FileTable.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // An empty floppy drive fails the call that touched it; the program says so in its own box.
+  parvex::SuppressSystemErrorBoxes();
+  parvex::win32::DesktopToolkit toolkit(instance);
+  const auto tour = parvex::win32::ScreenshotTour::FromEnvironment(toolkit);
+  parvex::Win32FileTable files;
+  parvex::Program program(toolkit, files);
+  program.Start();
+  // The program ends through the model (Cancel, Close, the quick split), never here.
+  toolkit.run();
+  return 0;
+}
