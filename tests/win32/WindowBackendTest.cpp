@@ -252,6 +252,18 @@ TEST_F(WindowBackendTest, TheFocusFollowsTheModelAndAPersonsTabMovesTheModels) {
   EXPECT_EQ(okClicks, 1);
 }
 
+TEST_F(WindowBackendTest, AClickIntoATextBoxGivesItTheFocus) {
+  // The click puts the caret elsewhere than the model had it before the box gets the focus.
+  form.txtDigits.setText("12345");
+  form.txtDigits.setSelection(0, 0);
+  form.setFocus(&form.optOne);
+  ASSERT_EQ(GetFocus(), windowOf(form.optOne));
+  PostClick(windowOf(form.txtDigits));
+  settle();
+  EXPECT_EQ(form.focused(), &form.txtDigits);
+  EXPECT_EQ(GetFocus(), windowOf(form.txtDigits));
+}
+
 TEST_F(WindowBackendTest, AChosenDriveIsTheModelsDrive) {
   int changes = 0;
   form.drvDisks.Change = [&] { ++changes; };
