@@ -37,6 +37,7 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 grep -qx "Exec=parvex %f" "$share/applications/$id.desktop" || fail "the menu entry does not start parvex"
 grep -qx "Icon=$id" "$share/applications/$id.desktop" || fail "the menu entry names another icon"
+grep -qx "StartupWMClass=parvex" "$share/applications/$id.desktop" || fail "the menu entry does not name the window class, so docks cannot match the window to it"
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$scratch/appstream.log" 2>&1 ||
   { cat "$scratch/appstream.log" >&2; fail "appstreamcli refuses the metainfo file"; }
 if command -v desktop-file-validate >/dev/null; then

@@ -55,7 +55,19 @@ std::string LocateDisk(const ReleasedDisk& released, const std::vector<MountEntr
     if (std::ranges::find(newlyMounted, entry.mountPoint) == newlyMounted.end())
       newlyMounted.push_back(entry.mountPoint);
   }
-  return newlyMounted.size() == 1 ? newlyMounted.front() : std::string();
+  if (!newlyMounted.empty())
+    return newlyMounted.size() == 1 ? newlyMounted.front() : std::string();
+
+  // A pseudo source tells no disk from the next, and the kernel reuses mount ids: a file system
+  // still mounted at the old place may be a new disk, so it is measured there like any other.
+  if (!IsDeviceNode(released.device)) {
+    const bool stillMounted = std::ranges::any_of(now, [&](const MountEntry& entry) {
+      return entry.mountPoint == released.root && HoldsFiles(entry);
+    });
+    if (stillMounted)
+      return released.root;
+  }
+  return {};
 }
 
 }  // namespace parvex

@@ -21,7 +21,8 @@ bool IsDeviceNode(const std::string& device);
 
 // Where the disk now in the drive that `released` left is mounted, given the mount table now:
 // the drive's device mounted anywhere (at the old root when it still is); else the one file system
-// that holds files and was newly mounted under a media folder. Empty when there is none, and when
+// that holds files and was newly mounted under a media folder; else, for a drive with a pseudo
+// source, the old root while a file system is mounted there. Empty when there is none, and when
 // two or more new ones leave it unclear which disk is the next.
 std::string LocateDisk(const ReleasedDisk& released, const std::vector<MountEntry>& now,
                        const std::vector<std::string>& mediaFolders);

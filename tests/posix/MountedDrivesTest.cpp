@@ -179,6 +179,35 @@ TEST(DiskLocationTest, FindsTheNextDiskWhereverTheDesktopMountedIt) {
   }
 }
 
+// A disk with a pseudo source ("tmpfs", a FUSE name) mounted again where the last one was has the
+// old one's source, place and even mount id, which the kernel reuses: the disk at the old place is
+// measured, and the blank-disk check tells a new disk from the one written.
+TEST(DiskLocationTest, APseudoSourceDriveKeepsItsOldPlaceWhileSomethingIsMountedThere) {
+  const std::vector<std::string> media = MediaFolders("anna");
+  struct Case {
+    const char* what;
+    const char* root;  // where the first disk was
+    const char* tableNow;
+    const char* found;
+  };
+  const Case cases[] = {
+      {"in the media folder", "/media/anna/DISK", "tmpfs /media/anna/DISK tmpfs rw 0 0\n",
+       "/media/anna/DISK"},
+      {"outside the media folders", "/mnt/disk", "tmpfs /mnt/disk tmpfs rw 0 0\n", "/mnt/disk"},
+      {"a new disk elsewhere in the media folder comes first", "/media/anna/DISK",
+       "tmpfs /media/anna/DISK tmpfs rw 0 0\ntmpfs /media/anna/NEW tmpfs rw 0 0\n",
+       "/media/anna/NEW"},
+      {"nothing mounted there any more", "/mnt/disk", "/dev/vda / ext4 rw 0 0\n", ""},
+  };
+  for (const Case& c : cases) {
+    ReleasedDisk released{c.root, "tmpfs", {}, {}};
+    const std::string before = std::string("tmpfs ") + c.root + " tmpfs rw 0 0\n";
+    for (const MountEntry& entry : ParseMountTable(before))
+      released.mounted.push_back({entry.device, entry.mountPoint});
+    EXPECT_EQ(LocateDisk(released, ParseMountTable(c.tableNow), media), c.found) << c.what;
+  }
+}
+
 TEST(DiskLocationTest, MediaFoldersAreThePersonsOwn) {
   EXPECT_EQ(MediaFolders("anna"), (std::vector<std::string>{"/media/anna", "/run/media/anna"}));
   EXPECT_TRUE(MediaFolders("").empty());

@@ -252,6 +252,59 @@ TEST_F(WindowBackendTest, TheFocusFollowsTheModelAndAPersonsTabMovesTheModels) {
   EXPECT_EQ(okClicks, 1);
 }
 
+TEST_F(WindowBackendTest, AClickIntoATextBoxGivesItTheFocus) {
+  // The click puts the caret elsewhere than the model had it before the box gets the focus.
+  form.txtDigits.setText("12345");
+  form.txtDigits.setSelection(0, 0);
+  form.setFocus(&form.optOne);
+  ASSERT_EQ(GetFocus(), windowOf(form.optOne));
+  PostClick(windowOf(form.txtDigits));
+  settle();
+  EXPECT_EQ(form.focused(), &form.txtDigits);
+  EXPECT_EQ(GetFocus(), windowOf(form.txtDigits));
+}
+
+// Options of one container with a text box and a drive list between them, laid out as the
+// piece-size page and the quick-split dialog are.
+class OptionsWithFieldsForm : public Form {
+ public:
+  explicit OptionsWithFieldsForm(Toolkit& toolkit) : Form(toolkit, "frmOptions", 4800, 2400) {
+    optFirst.setInitiallySelected();
+    drvDisks.setDrives({"a:", "c:"});
+    drvDisks.setDrive("c:");
+  }
+
+  OptionButton optFirst{*this, "optFirst", {120, 120, 1200, 255}, "First"};
+  OptionButton optSecond{*this, "optSecond", {120, 480, 1200, 255}, "Second"};
+  TextBox txtSize{*this, "txtSize", {1400, 450, 1300, 285}};
+  OptionButton optThird{*this, "optThird", {120, 840, 3000, 255}, "Third, with a list"};
+  DriveList drvDisks{*this, "drvDisks", {1800, 800, 2000, 315}};
+  OptionButton optFourth{*this, "optFourth", {120, 1200, 1200, 255}, "Fourth"};
+};
+
+TEST_F(WindowBackendTest, ArrowKeysSelectEveryOptionOfAContainerPastTheFieldsBetween) {
+  OptionsWithFieldsForm options{ui};
+  options.show();
+  settle();
+  options.setFocus(&options.optFirst);
+  const auto press = [&](WORD key) {
+    PostKey(GetFocus(), key);
+    settle();
+    return options.focused();
+  };
+  EXPECT_EQ(press(VK_DOWN), &options.optSecond);
+  EXPECT_EQ(press(VK_DOWN), &options.optThird);
+  EXPECT_EQ(press(VK_RIGHT), &options.optFourth);
+  EXPECT_TRUE(options.optFourth.value());
+  EXPECT_FALSE(options.optFirst.value());
+  EXPECT_EQ(GetFocus(), ui.controlWindow(options, options.optFourth));
+  EXPECT_EQ(press(VK_DOWN), &options.optFirst);  // round to the first
+  // An option a person cannot reach is passed by.
+  options.optFourth.setEnabled(false);
+  EXPECT_EQ(press(VK_UP), &options.optThird);
+  EXPECT_TRUE(options.optThird.value());
+}
+
 TEST_F(WindowBackendTest, AChosenDriveIsTheModelsDrive) {
   int changes = 0;
   form.drvDisks.Change = [&] { ++changes; };

@@ -368,6 +368,30 @@ void FormWindow::noticeFocus(bool movedByKey) {
   }
 }
 
+bool FormWindow::moveInOptionGroup(WPARAM key) {
+  // The dialog manager's groups end at any window marked as a group's start, and a text box or a
+  // drive list between two options of one container is one: the model's container is the group.
+  const int step = key == VK_DOWN || key == VK_RIGHT ? 1 : key == VK_UP || key == VK_LEFT ? -1 : 0;
+  const View* view = viewOf(GetFocus());
+  if (step == 0 || form_ == nullptr || view == nullptr ||
+      view->control->kind() != ControlKind::OptionButton)
+    return false;
+  std::vector<Control*> group;
+  for (Control* sibling : view->control->parent().children()) {
+    if (sibling == view->control ||
+        (sibling->kind() == ControlKind::OptionButton && form_->canHoldFocus(*sibling)))
+      group.push_back(sibling);
+  }
+  const auto at = std::find(group.begin(), group.end(), view->control) - group.begin();
+  const auto count = static_cast<std::ptrdiff_t>(group.size());
+  Control* next = group[static_cast<std::size_t>(((at + step) % count + count) % count)];
+  if (next != view->control) {
+    form_->setFocus(next);
+    next->personClick();
+  }
+  return true;
+}
+
 void FormWindow::placeWindow() {
   const SIZE client{Pixels(form_->clientWidth(), dpi_), Pixels(form_->clientHeight(), dpi_)};
   const SIZE outer = OuterPixels(client, frame_.style, frame_.exStyle, dpi_);

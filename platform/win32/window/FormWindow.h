@@ -53,6 +53,9 @@ class FormWindow {
   // model, and one the system moved by itself goes back where the model has it. `movedByKey`: a
   // key moved the focus.
   void noticeFocus(bool movedByKey);
+  // An arrow key on an option button moves to the next option of its container and selects it;
+  // false when the key is not that.
+  bool moveInOptionGroup(WPARAM key);
   void show();
   void hide();
 

@@ -111,9 +111,18 @@ LRESULT FormWindow::editMessage(View& view, UINT message, WPARAM wParam, LPARAM 
       }
       return result;
     }
-    case WM_KEYUP:
     case WM_SETFOCUS: {
-      // Arrow keys and the focus move the caret: the model's selection follows.
+      const LRESULT result = DefSubclassProc(view.window, message, wParam, lParam);
+      // A click places the caret before the box gets the focus: the model's focus moves first,
+      // or mirroring the new caret would hand the focus back to the control that had it.
+      if (form_ != nullptr && !focusing_ && GetActiveWindow() == window_)
+        form_->setFocus(view.control);
+      if (form_ != nullptr)
+        pushSelection(view);
+      return result;
+    }
+    case WM_KEYUP: {
+      // Arrow keys move the caret: the model's selection follows.
       const LRESULT result = DefSubclassProc(view.window, message, wParam, lParam);
       if (form_ != nullptr)
         pushSelection(view);

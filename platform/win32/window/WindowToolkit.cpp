@@ -48,7 +48,9 @@ void WindowToolkit::dispatch(MSG& message) {
       ours = window.get();
   }
   const HWND focusBefore = GetFocus();
-  if (ours == nullptr || !IsDialogMessageW(root, &message)) {
+  const bool handled =
+      ours != nullptr && message.message == WM_KEYDOWN && ours->moveInOptionGroup(message.wParam);
+  if (!handled && (ours == nullptr || !IsDialogMessageW(root, &message))) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
