@@ -148,7 +148,7 @@ bool SearchedByListing(Toolkit& ui, const OutputGuard& guard, const std::string&
 bool SearchedByListing(Toolkit& ui, const OutputGuard& guard, const std::string& folder,
                        const std::string& base, const SplitJob& job,
                        const std::optional<FileIdentity>&) {
-  const std::optional<std::vector<std::string>> names = NamesInFolder(folder);
+  const std::optional<std::vector<std::string> > names = NamesInFolder(folder);
   if (!names)
     return false;
   std::int64_t seen = 0;

@@ -10,8 +10,8 @@
 
 #include "platform/headless/HeadlessToolkit.h"
 #include "split/FileError.h"
-#include "split/Naming.h"
 #include "split/HostFileTable.h"
+#include "split/Naming.h"
 #include "split/OutputChecks.h"
 #include "split/Session.h"
 #include "support/ErrorNumber.h"
