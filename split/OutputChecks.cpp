@@ -4,6 +4,7 @@
 
 #ifndef _WIN32
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #endif
@@ -94,11 +95,11 @@ class OutputGuard {
 constexpr long kOverlayMagic = 0x794c7630;
 
 // Looks through the folder once for piece names, by the listing's inode numbers and kinds: a
-// regular file that is not the source is left to the writer, which replaces it or, should the
-// person not be allowed to, says so with Retry; a name that could be the source, or that is not
-// a regular file, or whose kind the listing does not give, gets the whole check. A lookup for
-// each of millions of old pieces would hold the summary for seconds. False when the folder
-// cannot be read.
+// regular file that is not the source needs only the one question whether it may be written (a
+// refusal halfway through the writing would cost the person the old pieces before it); a name
+// that could be the source, or that is not a regular file, or whose kind the listing does not
+// give, gets the whole check. The whole check for each of millions of old pieces would hold the
+// summary for seconds. False when the folder cannot be read.
 bool SearchedByListing(Toolkit& ui, const OutputGuard& guard, const std::string& folder,
                        const std::string& base, const SplitJob& job,
                        const std::optional<FileIdentity>& source) {
@@ -132,7 +133,8 @@ bool SearchedByListing(Toolkit& ui, const OutputGuard& guard, const std::string&
           source &&
           (!inodesTell || (static_cast<std::uint64_t>(folderInfo.st_dev) == source->device &&
                            static_cast<std::uint64_t>(entry->d_ino) == source->inode));
-      if (entry->d_type == DT_REG && !mayBeSource)
+      if (entry->d_type == DT_REG && !mayBeSource &&
+          ::faccessat(descriptor, entry->d_name, W_OK, AT_EACCESS) == 0)
         continue;
       guard.Check(folder + std::string(name));
     }

@@ -216,5 +216,33 @@ TEST(RealDisksTest, AFileNobodyMayChangeCannotBeReplaced) {
   EXPECT_EQ(ReadFile(piece), "kept as it is");
 }
 
+// The summary refuses such an old piece before anything is written, whether the piece names are
+// looked up one by one or found by listing the folder.
+TEST(RealDisksTest, AnOldPieceNobodyMayChangeIsRefusedOnTheSummary) {
+  for (const std::int32_t pieces : {3, 100}) {
+    SCOPED_TRACE(pieces);
+    TempFolder folder;
+    WriteFile(folder / "data.bin", "source bytes");
+    for (std::int32_t n = 1; n <= pieces; ++n)
+      WriteFile(PieceName(folder / "backup.", n), "old");
+    const std::string kept = PieceName(folder / "backup.", pieces - 1);
+    if (!SetImmutable(kept, true))
+      GTEST_SKIP() << "this file system keeps no immutable flag";
+    headless::HeadlessToolkit ui;
+    PosixFileTable files;
+    SplitJob job;
+    job.SourcePath = folder / "data.bin";
+    job.BasePath = folder / "backup.";
+    job.PieceCount = pieces;
+    Session session{ui, files, job};
+
+    const int refused = ErrorNumberOf([&] { CheckOutputNames(session, false); });
+    SetImmutable(kept, false);
+
+    EXPECT_EQ(refused, errors::kPermissionDenied);
+    EXPECT_EQ(ReadFile(kept), "old");
+  }
+}
+
 }  // namespace
 }  // namespace parvex
