@@ -6,9 +6,11 @@ namespace parvex {
 
 void CloseFilesAtEnd(Session& session) {
   FileTable& files = session.files;
-  session.ui.atEnd([&files] {
+  session.ui.atEnd([&files, unfinished = session.unfinishedFile] {
     try {
       files.CloseAll();
+      if (!unfinished->empty() && files.Exists(*unfinished))
+        files.Delete(*unfinished);
     } catch (const FileError&) {
       // The program is ending; a file that will not close has nothing left to report to.
     }

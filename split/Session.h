@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "platform/Toolkit.h"
 #include "split/FileTable.h"
 #include "split/SplitJob.h"
@@ -11,9 +14,13 @@ struct Session {
   Toolkit& ui;
   FileTable& files;
   SplitJob& job;
+  // A file being written that means nothing unless it is finished: the program, ending while it
+  // is written (Cancel during a yield), removes it. Shared with the end hook, which may outlive
+  // this session.
+  std::shared_ptr<std::string> unfinishedFile = std::make_shared<std::string>();
 };
 
-// Makes ending the program close the open files first.
+// Makes ending the program close the open files first, and remove an unfinished file.
 void CloseFilesAtEnd(Session& session);
 
 }  // namespace parvex

@@ -323,7 +323,13 @@ void WriteRecombineBatch(Session& session, const SplitWindow& controls, const st
   const std::string name = BatchName(BasePath);
   if (!files.CreateOrReplaceUnless(FileNumber::Two, name, files.Identity(SourcePath)))
     throw SourceUnderAnotherName(name);
-  // The lines joined by CR LF, written a block at a time.
+  // The lines joined by CR LF, written a block at a time. A long batch file lets the window
+  // repaint between its blocks; should the program end meanwhile, the half-written file goes.
+  *session.unfinishedFile = name;
+  const struct Finished {
+    std::string& name;
+    ~Finished() { name.clear(); }
+  } finished{*session.unfinishedFile};
   std::string block;
   std::int64_t position = 1;
   bool first = true;
@@ -336,6 +342,7 @@ void WriteRecombineBatch(Session& session, const SplitWindow& controls, const st
       files.Write(FileNumber::Two, position, {block.data(), block.size()});
       position += static_cast<std::int64_t>(block.size());
       block.clear();
+      session.ui.yield();
     }
   }
   if (!block.empty())

@@ -837,6 +837,37 @@ TEST(SplitFileTest, TheOlderBatchFileGoesFirstAndARunThatStopsLeavesNone) {
   }
 }
 
+// A batch file of thousands of pieces lets the window repaint between its blocks; the program
+// ending in one of those yields leaves no half-written batch file behind.
+TEST(SplitFileTest, ALongBatchFileYieldsBetweenItsBlocksAndAnEndMeanwhileLeavesNone) {
+  constexpr Plan kFiveThousandPieces{5000, 1, 5000, 1};
+  for (const bool endWhileWritten : {false, true}) {
+    SCOPED_TRACE(endWhileWritten ? "the program ends while it is written" : "runs to the end");
+    Rig rig;
+    rig.Prepare(kFiveThousandPieces);
+    int yieldsInTheBatch = 0;
+    rig.ui.onYield = [&] {
+      if (rig.window.lblStatus.caption() != "Working on .BAT file.")
+        return;
+      ++yieldsInTheBatch;
+      if (endWhileWritten)
+        rig.ui.endProgram();
+    };
+
+    bool ended = false;
+    try {
+      rig.Split();
+    } catch (const ProgramEnded&) {
+      ended = true;
+    }
+
+    EXPECT_EQ(ended, endWhileWritten);
+    EXPECT_GE(yieldsInTheBatch, 1);
+    EXPECT_EQ(rig.Exists(BatchName(rig.job.BasePath)), !endWhileWritten);
+    EXPECT_EQ(rig.Piece(5000), rig.source.substr(4999));
+  }
+}
+
 // What the writer throws instead of writing the batch file.
 std::string RefusalOf(Rig& rig) {
   try {
