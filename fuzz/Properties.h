@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/OemCodePage.h"
 #include "platform/Utf8.h"
 #include "split/BatchText.h"
 #include "split/ChunkPlan.h"
 #include "split/FileError.h"
 #include "split/Naming.h"
-#include "split/OemCodePage.h"
 #include "split/SplitPlan.h"
 
 namespace parvex::properties {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/OemCodePage.h"
 #include "platform/Utf8.h"
 #include "split/FileError.h"
 #include "split/Naming.h"
-#include "split/OemCodePage.h"
 
 namespace parvex {
 

@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FolderNames.h"
 #include "split/BatchText.h"
 #include "split/DestinationNames.h"
 #include "split/FileError.h"
-#include "split/FolderNames.h"
 #include "split/Naming.h"
 
 namespace parvex {

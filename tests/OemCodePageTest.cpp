@@ -1,4 +1,4 @@
-#include "split/OemCodePage.h"
+#include "platform/OemCodePage.h"
 
 #include <gtest/gtest.h>
 

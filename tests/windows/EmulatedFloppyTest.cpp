@@ -13,12 +13,12 @@
 
 #include "app/Program.h"
 #include "app/frmMain.h"
+#include "platform/FolderNames.h"
 #include "platform/headless/HeadlessToolkit.h"
 #include "platform/headless/Person.h"
 #include "platform/win32/Drives.h"
 #include "platform/win32/WideText.h"
 #include "split/DiskFigures.h"
-#include "split/FolderNames.h"
 #include "split/HostFileTable.h"
 #include "support/TempFolder.h"
 #include "support/Wizard.h"

@@ -1,17 +1,10 @@
-#include "split/FolderNames.h"
+#include "platform/FolderNames.h"
 
-#ifdef _WIN32
 #include <windows.h>
 
 #include "platform/win32/WideText.h"
-#else
-#include <filesystem>
-#include <system_error>
-#endif
 
 namespace parvex {
-
-#ifdef _WIN32
 
 namespace {
 
@@ -65,32 +58,5 @@ std::optional<std::string> RestAfterPrefix(std::string_view name, std::string_vi
   }
   return FromWide(std::wstring_view(wideName).substr(widePrefix.size()));
 }
-
-#else
-
-std::optional<std::vector<std::string>> NamesInFolder(const std::string& folder) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  std::vector<std::string> names;
-  fs::directory_iterator entry(folder.empty() ? "." : folder, error);
-  for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
-    names.push_back(entry->path().filename().string());
-  }
-  // A folder that is not there holds nothing to lose.
-  if (error && error != std::errc::no_such_file_or_directory &&
-      error != std::errc::not_a_directory) {
-    return std::nullopt;
-  }
-  return names;
-}
-
-std::optional<std::string> RestAfterPrefix(std::string_view name, std::string_view prefix) {
-  if (!name.starts_with(prefix)) {
-    return std::nullopt;
-  }
-  return std::string(name.substr(prefix.size()));
-}
-
-#endif
 
 }  // namespace parvex
