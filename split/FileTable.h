@@ -82,7 +82,8 @@ class FileTable {
   virtual void Sync(FileNumber file) = 0;
   // Closes one file; closing a file that is not open does nothing.
   virtual void Close(FileNumber file) = 0;
-  virtual void CloseAll() = 0;
+  // Closes both files; a failure is reported once both have been tried.
+  virtual void CloseAll();
   virtual bool IsOpen(FileNumber file) const = 0;
   virtual void Delete(const std::string& path) = 0;
   // Whether a name exists at all (file, folder or anything else); never fails.

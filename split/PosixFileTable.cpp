@@ -111,6 +111,21 @@ off_t OffsetOf(std::int64_t position) {
   return static_cast<off_t>(position - 1);
 }
 
+// What an opened name is; only a regular file is taken, anything else is closed again.
+struct stat RegularFileBehind(int descriptor) {
+  struct stat info {};
+  if (::fstat(descriptor, &info) != 0) {
+    int error = errno;
+    ::close(descriptor);
+    throw ErrorForDescriptor(error);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(descriptor);
+    throw MakeFileError(errors::kPathFileAccess);
+  }
+  return info;
+}
+
 }  // namespace
 
 PosixFileTable::~PosixFileTable() {
@@ -162,17 +177,8 @@ void PosixFileTable::Open(FileNumber file, const std::string& path, int flags) {
   if (descriptor < 0) {
     throw ErrorForName(errno, path);
   }
-  struct stat info {};
-  if (::fstat(descriptor, &info) != 0) {
-    int error = errno;
-    ::close(descriptor);
-    throw ErrorForDescriptor(error);
-  }
   // O_NONBLOCK stays set: it changes nothing for a regular file.
-  if (!S_ISREG(info.st_mode)) {
-    ::close(descriptor);
-    throw MakeFileError(errors::kPathFileAccess);
-  }
+  RegularFileBehind(descriptor);
   Slot(file) = descriptor;
 }
 
@@ -217,16 +223,7 @@ bool PosixFileTable::CreateOrReplaceUnless(FileNumber file, const std::string& p
       }
       continue;
     }
-    struct stat info {};
-    if (::fstat(descriptor, &info) != 0) {
-      int error = errno;
-      ::close(descriptor);
-      throw ErrorForDescriptor(error);
-    }
-    if (!S_ISREG(info.st_mode)) {
-      ::close(descriptor);
-      throw MakeFileError(errors::kPathFileAccess);
-    }
+    const struct stat info = RegularFileBehind(descriptor);
     if (keep && IdentityOf(info) == *keep) {
       ::close(descriptor);
       return false;
@@ -351,22 +348,6 @@ void PosixFileTable::Close(FileNumber file) {
   }
   if (::close(std::exchange(descriptor, -1)) != 0 && errno != EINTR) {
     throw ErrorForDescriptor(errno);
-  }
-}
-
-void PosixFileTable::CloseAll() {
-  std::optional<FileError> first;
-  for (FileNumber file : {FileNumber::One, FileNumber::Two}) {
-    try {
-      Close(file);
-    } catch (const FileError& failure) {
-      if (!first) {
-        first = failure;
-      }
-    }
-  }
-  if (first) {
-    throw *first;
   }
 }
 

@@ -34,7 +34,6 @@ class PosixFileTable final : public FileTable {
                  std::int64_t size) override;
   void Sync(FileNumber file) override;
   void Close(FileNumber file) override;
-  void CloseAll() override;
   bool IsOpen(FileNumber file) const override;
   void Delete(const std::string& path) override;
   bool Exists(const std::string& path) override;

@@ -344,22 +344,6 @@ void Win32FileTable::Close(FileNumber file) {
   }
 }
 
-void Win32FileTable::CloseAll() {
-  std::optional<FileError> first;
-  for (FileNumber file : {FileNumber::One, FileNumber::Two}) {
-    try {
-      Close(file);
-    } catch (const FileError& failure) {
-      if (!first) {
-        first = failure;
-      }
-    }
-  }
-  if (first) {
-    throw *first;
-  }
-}
-
 bool Win32FileTable::IsOpen(FileNumber file) const {
   const int index = static_cast<int>(file) - 1;
   return index >= 0 && index < static_cast<int>(handles_.size()) &&
@@ -378,16 +362,11 @@ bool Win32FileTable::Exists(const std::string& path) {
 }
 
 std::optional<FileIdentity> Win32FileTable::Identity(const std::string& path) {
-  if (!IsUsableName(path)) {
+  const std::optional<FileStamp> stamp = Stamp(path);
+  if (!stamp) {
     return std::nullopt;
   }
-  const QueryHandle query(ToWide(path));
-  const std::optional<BY_HANDLE_FILE_INFORMATION> info =
-      query.IsOpen() ? InformationOf(query.get()) : std::nullopt;
-  if (!info) {
-    return std::nullopt;
-  }
-  return FileIdentity{info->dwVolumeSerialNumber, Join(info->nFileIndexHigh, info->nFileIndexLow)};
+  return stamp->identity;
 }
 
 std::optional<FileStamp> Win32FileTable::Stamp(const std::string& path) {

@@ -32,7 +32,6 @@ class Win32FileTable final : public FileTable {
   void Write(FileNumber file, std::int64_t position, std::span<const char> data) override;
   void Sync(FileNumber file) override;
   void Close(FileNumber file) override;
-  void CloseAll() override;
   bool IsOpen(FileNumber file) const override;
   void Delete(const std::string& path) override;
   bool Exists(const std::string& path) override;
