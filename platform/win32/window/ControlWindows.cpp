@@ -17,8 +17,8 @@
 #include "platform/ProgressBar.h"
 #include "platform/TextBox.h"
 #include "platform/win32/WideText.h"
-#include "platform/win32/window/DriveNames.h"
 #include "platform/win32/window/FormWindowParts.h"
+#include "platform/win32/window/WindowToolkit.h"
 
 namespace parvex::win32 {
 
@@ -348,10 +348,8 @@ void FormWindow::mirrorDrives(View& view) {
     names.push_back(list.drive());
   if (names != view.drives) {
     SendMessageW(view.window, CB_RESETCONTENT, 0, 0);
-    for (const std::string& name : names) {
-      const std::wstring shown = DriveDisplayName(name);
+    for (const std::wstring& shown : toolkit_.driveDisplayNames(names))
       SendMessageW(view.window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
-    }
     view.drives = std::move(names);
     const RECT place = placeOf(view);
     SetWindowPos(view.window, nullptr, 0, 0, place.right - place.left, place.bottom - place.top,

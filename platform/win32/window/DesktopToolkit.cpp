@@ -2,7 +2,6 @@
 
 #include "platform/win32/CommandLine.h"
 #include "platform/win32/DateFormats.h"
-#include "platform/win32/Drives.h"
 #include "platform/win32/FileDialogs.h"
 #include "platform/win32/RegistrySettings.h"
 #include "platform/win32/VersionResource.h"
@@ -54,7 +53,12 @@ std::string DesktopToolkit::currentDrive() const {
 }
 
 bool DesktopToolkit::diskFreeSpace(const std::string& root, DiskFreeSpace& figures) {
-  return DriveFreeSpace(root, figures);
+  return drives_.freeSpace(root, figures);
+}
+
+std::vector<std::wstring> DesktopToolkit::driveDisplayNames(
+    const std::vector<std::string>& drives) {
+  return drives_.displayNames(drives);
 }
 
 std::string DesktopToolkit::shortDate(std::time_t when) const {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/win32/Drives.h"
 #include "platform/win32/window/WindowToolkit.h"
 
 namespace parvex::win32 {
@@ -26,6 +27,7 @@ class DesktopToolkit final : public WindowToolkit {
   std::vector<std::string> drives() const override;
   std::string currentDrive() const override;
   bool diskFreeSpace(const std::string& root, DiskFreeSpace& figures) override;
+  std::vector<std::wstring> driveDisplayNames(const std::vector<std::string>& drives) override;
   std::string shortDate(std::time_t when) const override;
   std::string shortTime(std::time_t when) const override;
 
@@ -34,6 +36,7 @@ class DesktopToolkit final : public WindowToolkit {
 
   std::string commandLine_;
   VersionInfo version_;
+  Win32Drives drives_;
 };
 
 }  // namespace parvex::win32

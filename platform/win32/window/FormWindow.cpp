@@ -11,6 +11,7 @@
 #include "platform/PictureBox.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/window/FormWindowParts.h"
+#include "platform/win32/window/WindowToolkit.h"
 #include "platform/win32/window/resources/ResourceIds.h"
 
 namespace parvex::win32 {
@@ -99,11 +100,11 @@ void RegisterWindowClasses(HINSTANCE instance, HICON icon) {
   RegisterClassExW(&panel);
 }
 
-FormWindow::FormWindow(Form& form, HINSTANCE instance, HWND owner)
-    : form_(&form), instance_(instance), frame_(FrameStyleOf(form)) {
+FormWindow::FormWindow(Form& form, WindowToolkit& toolkit, HWND owner)
+    : form_(&form), toolkit_(toolkit), instance_(toolkit.instance()), frame_(FrameStyleOf(form)) {
   dpi_ = DpiOf(nullptr);
   CreateWindowExW(frame_.exStyle, kFormClass, ToWide(form.caption()).c_str(), frame_.style, 0, 0, 0,
-                  0, owner, nullptr, instance, this);
+                  0, owner, nullptr, instance_, this);
   if (window_ == nullptr)
     return;
   dpi_ = DpiOf(window_);

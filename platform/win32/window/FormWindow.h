@@ -18,6 +18,8 @@ class Control;
 
 namespace parvex::win32 {
 
+class WindowToolkit;
+
 // How the window system frames a form: its window styles and whether it has a title bar.
 struct FrameStyle {
   DWORD style = 0;
@@ -35,7 +37,7 @@ void RegisterWindowClasses(HINSTANCE instance, HICON icon);
 // events decide everything. Enter, Esc, Tab and access keys go through the dialog manager.
 class FormWindow {
  public:
-  FormWindow(Form& form, HINSTANCE instance, HWND owner);
+  FormWindow(Form& form, WindowToolkit& toolkit, HWND owner);
   ~FormWindow();
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
@@ -91,6 +93,7 @@ class FormWindow {
   View* viewOf(HWND window) const;
 
   Form* form_;
+  WindowToolkit& toolkit_;
   HINSTANCE instance_;
   HWND window_ = nullptr;
   int dpi_ = 96;

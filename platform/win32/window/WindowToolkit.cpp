@@ -105,7 +105,7 @@ void WindowToolkit::showForm(Form& form) {
   FormWindow* shown = windowOf(form);
   if (shown == nullptr) {
     const HWND owner = form.decoration().showInTaskbar ? nullptr : hiddenOwner_;
-    windows_.emplace_back(&form, std::make_unique<FormWindow>(form, instance_, owner));
+    windows_.emplace_back(&form, std::make_unique<FormWindow>(form, *this, owner));
     shown = windows_.back().second.get();
   }
   shown->show();
@@ -212,6 +212,13 @@ void WindowToolkit::yield() {
     }
     dispatch(message);
   }
+}
+
+std::vector<std::wstring> WindowToolkit::driveDisplayNames(const std::vector<std::string>& drives) {
+  std::vector<std::wstring> names;
+  for (const std::string& drive : drives)
+    names.push_back(ToWide(drive));
+  return names;
 }
 
 void WindowToolkit::terminate() {

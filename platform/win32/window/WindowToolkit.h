@@ -46,6 +46,9 @@ class WindowToolkit : public Toolkit {
   int messageBox(const std::string& text, int style) override;
   void yield() override;
 
+  // How a drive list shows each of these drives; by name alone unless the desktop knows more.
+  virtual std::vector<std::wstring> driveDisplayNames(const std::vector<std::string>& drives);
+
  protected:
   [[noreturn]] void terminate() override;
 
