@@ -29,6 +29,7 @@ constexpr int kFirstControlId = 100;
 constexpr int kBarSteps = 10000;
 // How many drives an open drive list shows without scrolling.
 constexpr int kDriveListRows = 8;
+constexpr UINT_PTR kEtchedLineSubclass = 2;
 
 int BarStep(std::int64_t value, std::int64_t max) {
   if (max <= 0 || value <= 0)
@@ -55,6 +56,44 @@ void SetStyleBit(HWND window, DWORD bit, bool on) {
   const DWORD wanted = on ? (style | bit) : (style & ~bit);
   if (wanted != style)
     SetWindowLongPtrW(window, GWL_STYLE, static_cast<LONG_PTR>(wanted));
+}
+
+// A text box, a drive list or a boxed label: a label that touches one lies under it.
+bool IsBox(const Control& control) {
+  return control.kind() == ControlKind::TextBox || control.kind() == ControlKind::DriveList ||
+         (control.kind() == ControlKind::Label && static_cast<const Label&>(control).boxed());
+}
+
+bool IsPlainLabel(const Control& control) {
+  return control.kind() == ControlKind::Label && !static_cast<const Label&>(control).boxed();
+}
+
+// An etched line is two pixels at every resolution, a shadow over a highlight, whatever the
+// height its window rounds to.
+LRESULT CALLBACK EtchedLineProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                DWORD_PTR) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      const HDC dc = BeginPaint(window, &paint);
+      RECT inside;
+      GetClientRect(window, &inside);
+      RECT shadow{inside.left, 0, inside.right, 1};
+      RECT highlight{inside.left, 1, inside.right, 2};
+      FillRect(dc, &shadow, GetSysColorBrush(COLOR_BTNSHADOW));
+      FillRect(dc, &highlight, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(window, &EtchedLineProc, kEtchedLineSubclass);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 // The mark of an option button or check box; the system raises no click for it.
@@ -94,8 +133,9 @@ void FormWindow::build(Container& container, HWND parent) {
 
 // A control placed over part of an earlier one (a drive list over the end of its option
 // button) stands above it, as it was laid out to be; the system would put it under, and the
-// earlier control would cut it away. It moves just above that control, which keeps the Tab
-// order but for the two.
+// earlier control would cut it away. It moves just above that control; Tab still goes through
+// the two in the model's order (tabPastRaised). A label that touches a box by its edge stays
+// under the box, whose border it would cut.
 
 void FormWindow::raiseOverEarlier(const View& view, const std::vector<const View*>& siblings) {
   if (view.control->kind() == ControlKind::PictureBox || view.control->kind() == ControlKind::Line)
@@ -103,7 +143,8 @@ void FormWindow::raiseOverEarlier(const View& view, const std::vector<const View
   const RECT place = PixelRect(view.control->bounds(), dpi_);
   for (const View* earlier : siblings) {
     const ControlKind kind = earlier->control->kind();
-    if (kind == ControlKind::PictureBox || kind == ControlKind::Line)
+    if (kind == ControlKind::PictureBox || kind == ControlKind::Line ||
+        (IsPlainLabel(*view.control) && IsBox(*earlier->control)))
       continue;
     const RECT other = PixelRect(earlier->control->bounds(), dpi_);
     RECT common;
@@ -112,6 +153,7 @@ void FormWindow::raiseOverEarlier(const View& view, const std::vector<const View
     const HWND above = GetWindow(earlier->window, GW_HWNDPREV);
     SetWindowPos(view.window, above != nullptr ? above : HWND_TOP, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    raisedOver_.emplace_back(view.window, earlier->window);
     return;
   }
 }
@@ -170,9 +212,8 @@ HWND FormWindow::create(View& view, HWND parent, bool startsGroup) {
       panel = true;
       break;
     case ControlKind::Line:
-      style |= static_cast<DWORD>(static_cast<const Line&>(control).style() == Line::Style::Plain
-                                      ? SS_BLACKRECT
-                                      : SS_ETCHEDHORZ);
+      if (static_cast<const Line&>(control).style() == Line::Style::Plain)
+        style |= SS_BLACKRECT;
       break;
     case ControlKind::DriveList:
       windowClass = L"COMBOBOX";
@@ -203,6 +244,10 @@ HWND FormWindow::create(View& view, HWND parent, bool startsGroup) {
     case ControlKind::ProgressBar:
       SendMessageW(window, PBM_SETRANGE32, 0, kBarSteps);
       break;
+    case ControlKind::Line:
+      if (static_cast<const Line&>(control).style() == Line::Style::Etched)
+        SetWindowSubclass(window, &EtchedLineProc, kEtchedLineSubclass, 0);
+      break;
     case ControlKind::Frame:
       // Never takes the focus: the dialog manager passes group boxes by.
       view.groupBox = CreateWindowExW(
@@ -230,7 +275,7 @@ RECT FormWindow::placeOf(const View& view) const {
         place.right += 1;
         place.bottom = std::max(place.bottom, place.top + 1);
       } else {
-        place.bottom = std::max(place.bottom, place.top + 2);
+        place.bottom = place.top + 2;
       }
       break;
     case ControlKind::PictureBox:
@@ -338,6 +383,20 @@ void FormWindow::mirrorKind(View& view) {
     case ControlKind::Frame:
     case ControlKind::Line:
       break;
+  }
+}
+
+void FormWindow::refreshDriveLists() {
+  if (form_ == nullptr)
+    return;
+  const std::vector<std::string> now = toolkit_.drives();
+  for (const auto& view : views_) {
+    // The chosen drive stays chosen, listed even when it has gone (the model keeps it).
+    if (form_ != nullptr && view->control->kind() == ControlKind::DriveList) {
+      auto& list = static_cast<DriveList&>(*view->control);
+      if (list.drives() != now)
+        list.setDrives(now);
+    }
   }
 }
 

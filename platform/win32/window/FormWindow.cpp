@@ -1,6 +1,7 @@
 #include "platform/win32/window/FormWindow.h"
 
 #include <commctrl.h>
+#include <dbt.h>
 
 #include <algorithm>
 #include <utility>
@@ -226,6 +227,16 @@ LRESULT FormWindow::formMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SETFOCUS:
       return 0;
+    case WM_SYSCOMMAND:
+      // A window without a minimize button is never minimized: when it is the only one on show,
+      // nothing would bring it back.
+      if ((wParam & 0xFFF0) == SC_MINIMIZE && form_ != nullptr && !form_->decoration().minButton)
+        return 0;
+      break;
+    case WM_DEVICECHANGE:
+      if (wParam == DBT_DEVICEARRIVAL || wParam == DBT_DEVICEREMOVECOMPLETE)
+        refreshDriveLists();
+      return TRUE;
     case kDpiChanged: {
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
       relayout(HIWORD(wParam));
@@ -390,6 +401,47 @@ bool FormWindow::moveInOptionGroup(WPARAM key) {
     form_->setFocus(next);
     next->personClick();
   }
+  return true;
+}
+
+bool FormWindow::tabPastRaised(WPARAM key) {
+  if (key != VK_TAB || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0 ||
+      raisedOver_.empty())
+    return false;
+  const bool back = GetKeyState(VK_SHIFT) < 0;
+  const auto takesTab = [](HWND control) {
+    return IsWindowVisible(control) && IsWindowEnabled(control) &&
+           (GetWindowLongPtrW(control, GWL_STYLE) & WS_TABSTOP) != 0;
+  };
+  // The dialog manager goes by the windows' stacking, in which a raised control comes just
+  // before the earlier one it overlaps; the person expects it just after.
+  const HWND focus = GetFocus();
+  HWND next = nullptr;
+  for (const auto& [raised, earlier] : raisedOver_) {
+    if (!back && focus == earlier)
+      next = takesTab(raised) ? raised : GetNextDlgTabItem(window_, earlier, FALSE);
+    else if (!back && focus == raised)
+      next = GetNextDlgTabItem(window_, earlier, FALSE);
+    else if (back && focus == raised)
+      next = takesTab(earlier) ? earlier : GetNextDlgTabItem(window_, raised, TRUE);
+    else if (back && focus == earlier)
+      next = GetNextDlgTabItem(window_, raised, TRUE);
+    if (next != nullptr)
+      break;
+  }
+  if (next == nullptr) {
+    // Arriving at the pair from outside it: the earlier control comes first.
+    next = GetNextDlgTabItem(window_, focus, back ? TRUE : FALSE);
+    for (const auto& [raised, earlier] : raisedOver_) {
+      if (!back && next == raised && takesTab(earlier))
+        next = earlier;
+      else if (back && next == earlier && takesTab(raised))
+        next = raised;
+    }
+  }
+  if (next == nullptr || next == focus)
+    return false;
+  SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
   return true;
 }
 

@@ -58,6 +58,9 @@ class FormWindow {
   // An arrow key on an option button moves to the next option of its container and selects it;
   // false when the key is not that.
   bool moveInOptionGroup(WPARAM key);
+  // Tab and Shift+Tab across a control raised over an earlier one go in the model's order, the
+  // earlier control first; false when the key is not that.
+  bool tabPastRaised(WPARAM key);
   void show();
   void hide();
 
@@ -79,6 +82,8 @@ class FormWindow {
   void mirrorCommon(View& view);
   void mirrorText(View& view);
   void mirrorDrives(View& view);
+  // A drive came or went: the drive lists show the drives there are now.
+  void refreshDriveLists();
   void placeWindow();
   RECT placeOf(const View& view) const;
   void relayout(int dpi);
@@ -107,6 +112,8 @@ class FormWindow {
   std::vector<std::unique_ptr<View>> views_;
   std::map<HWND, View*> byWindow_;
   std::map<const Control*, View*> byControl_;
+  // Controls raised over an earlier one they overlap, each with that earlier one.
+  std::vector<std::pair<HWND, HWND>> raisedOver_;
 };
 
 }  // namespace parvex::win32

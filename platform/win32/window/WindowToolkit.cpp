@@ -49,7 +49,8 @@ void WindowToolkit::dispatch(MSG& message) {
   }
   const HWND focusBefore = GetFocus();
   const bool handled =
-      ours != nullptr && message.message == WM_KEYDOWN && ours->moveInOptionGroup(message.wParam);
+      ours != nullptr && message.message == WM_KEYDOWN &&
+      (ours->moveInOptionGroup(message.wParam) || ours->tabPastRaised(message.wParam));
   if (!handled && (ours == nullptr || !IsDialogMessageW(root, &message))) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
@@ -107,6 +108,17 @@ void WindowToolkit::showForm(Form& form) {
     const HWND owner = form.decoration().showInTaskbar ? nullptr : hiddenOwner_;
     windows_.emplace_back(&form, std::make_unique<FormWindow>(form, *this, owner));
     shown = windows_.back().second.get();
+  }
+  if (!form.decoration().showInTaskbar && FrameStyleOf(form).titleBar &&
+      !IsWindowVisible(shown->handle())) {
+    // Alone on show, a window kept out of the taskbar could be lost behind other programs with
+    // nothing to bring it back: it stands on its own, with a taskbar button, until others show.
+    const bool alone = ownerWindow(&form) == nullptr;
+    shown->setOwner(alone ? nullptr : hiddenOwner_);
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(shown->handle(), GWL_EXSTYLE));
+    const DWORD wanted = alone ? exStyle | WS_EX_APPWINDOW : exStyle & ~DWORD{WS_EX_APPWINDOW};
+    if (wanted != exStyle)
+      SetWindowLongPtrW(shown->handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(wanted));
   }
   shown->show();
 }
