@@ -4,11 +4,14 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <dbt.h>
 
 #include <cstdint>
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "platform/DriveList.h"
 #include "platform/Form.h"
 #include "platform/Label.h"
+#include "platform/Line.h"
 #include "platform/OptionButton.h"
 #include "platform/PictureBox.h"
 #include "platform/ProgressBar.h"
@@ -91,6 +95,30 @@ class WindowBackendTest : public ::testing::Test {
 
   static bool Checked(HWND button) {
     return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }
+
+  static std::vector<std::wstring> ItemsOf(HWND list) {
+    std::vector<std::wstring> items;
+    const auto count = SendMessageW(list, CB_GETCOUNT, 0, 0);
+    for (WPARAM i = 0; i < static_cast<WPARAM>(count); ++i) {
+      std::wstring item(static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXTLEN, i, 0)), L'\0');
+      SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+      items.push_back(item);
+    }
+    return items;
+  }
+
+  // Tab, or Shift+Tab with the Shift key held as the dialog manager reads it.
+  void PressTab(bool shift) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    const BYTE before = keys[VK_SHIFT];
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    PostKey(GetFocus(), VK_TAB);
+    settle();
+    keys[VK_SHIFT] = before;
+    SetKeyboardState(keys);
   }
 
   TestToolkit ui;
@@ -303,6 +331,166 @@ TEST_F(WindowBackendTest, ArrowKeysSelectEveryOptionOfAContainerPastTheFieldsBet
   options.optFourth.setEnabled(false);
   EXPECT_EQ(press(VK_UP), &options.optThird);
   EXPECT_TRUE(options.optThird.value());
+}
+
+TEST_F(WindowBackendTest, TabFromASelectedOptionReachesTheDriveListLaidOverItsEnd) {
+  OptionsWithFieldsForm options{ui};
+  options.show();
+  settle();
+  options.optThird.personClick();
+  const HWND box = ui.controlWindow(options, options.txtSize);
+  const HWND option = ui.controlWindow(options, options.optThird);
+  const HWND list = ui.controlWindow(options, options.drvDisks);
+  // The tab stops in the model's order: the text box, the selected option, its drive list.
+  const std::vector<HWND> forward = {box, option, list, box};
+  options.setFocus(&options.txtSize);
+  for (std::size_t i = 1; i < forward.size(); ++i) {
+    PressTab(false);
+    EXPECT_EQ(GetFocus(), forward[i]) << "Tab " << i;
+  }
+  EXPECT_EQ(options.focused(), &options.txtSize);
+  for (std::size_t i = forward.size() - 1; i > 0; --i) {
+    PressTab(true);
+    EXPECT_EQ(GetFocus(), forward[i - 1]) << "Shift+Tab " << i;
+  }
+  options.setFocus(&options.optThird);
+  PressTab(false);
+  EXPECT_EQ(options.focused(), &options.drvDisks);
+  // The option stays selected: Tab only moves the focus.
+  EXPECT_TRUE(options.optThird.value());
+}
+
+// A label that touches a box by its edge, made before the box and after another.
+class TouchingForm : public Form {
+ public:
+  explicit TouchingForm(Toolkit& toolkit) : Form(toolkit, "frmTouching", 4800, 2400) {}
+
+  TextBox txtFirst{*this, "txtFirst", {120, 360, 2000, 285}};
+  Label lblAfterBox{*this, "lblAfterBox", {120, 120, 1335, 255}, "File to split:"};
+  Label lblBeforeBox{*this, "lblBeforeBox", {120, 960, 735, 255}, "Filename:"};
+  TextBox txtSecond{*this, "txtSecond", {840, 930, 2000, 285}};
+  Line fraLine{*this, "fraLine", {-30, 1800, 4400, 45}};
+};
+
+// Whether `upper` lies above `lower` among the windows of their parent.
+bool Above(HWND upper, HWND lower) {
+  for (HWND below = GetWindow(upper, GW_HWNDNEXT); below != nullptr;
+       below = GetWindow(below, GW_HWNDNEXT)) {
+    if (below == lower)
+      return true;
+  }
+  return false;
+}
+
+TEST_F(WindowBackendTest, LabelsLieUnderTheBoxesTheyTouchAndEtchedLinesAreTwoPixels) {
+  TouchingForm touching{ui};
+  touching.show();
+  settle();
+  const auto windowOfControl = [&](const Control& control) {
+    return ui.controlWindow(touching, control);
+  };
+  // The label's last row and the box's first lie on one pixel; the box's border is drawn.
+  EXPECT_TRUE(Above(windowOfControl(touching.txtFirst), windowOfControl(touching.lblAfterBox)));
+  EXPECT_TRUE(Above(windowOfControl(touching.txtSecond), windowOfControl(touching.lblBeforeBox)));
+
+  const HWND line = windowOfControl(touching.fraLine);
+  RECT place;
+  GetWindowRect(line, &place);
+  EXPECT_EQ(place.bottom - place.top, 2);
+  // Drawn as the screen shows it: a shadow row over a highlight row.
+  SetWindowPos(ui.window(touching), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  RedrawWindow(ui.window(touching), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  settle();
+  const HDC screen = GetDC(nullptr);
+  const int x = (place.left + place.right) / 2;
+  EXPECT_EQ(GetPixel(screen, x, place.top), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(GetPixel(screen, x, place.top + 1), GetSysColor(COLOR_BTNHIGHLIGHT));
+  ReleaseDC(nullptr, screen);
+}
+
+TEST_F(WindowBackendTest, DriveListsFollowDrivesThatComeAndGoAndKeepTheChosenOne) {
+  int changes = 0;
+  form.drvDisks.Change = [&] { ++changes; };
+  const HWND list = windowOf(form.drvDisks);
+  const auto tell = [&](WPARAM event, char letter) {
+    DEV_BROADCAST_VOLUME volume{};
+    volume.dbcv_size = sizeof volume;
+    volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
+    volume.dbcv_unitmask = DWORD{1} << (letter - 'a');
+    SendMessageW(ui.window(form), WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(&volume));
+  };
+  ui.driveNames = {"a:", "c:", "e:"};
+  tell(DBT_DEVICEARRIVAL, 'e');
+  EXPECT_EQ(form.drvDisks.drives(), ui.driveNames);
+  EXPECT_EQ(ItemsOf(list), (std::vector<std::wstring>{L"a:", L"c:", L"e:"}));
+  EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 1);
+  // The chosen drive goes: it stays chosen, and listed, so nothing changes under the person.
+  ui.driveNames = {"a:", "e:"};
+  tell(DBT_DEVICEREMOVECOMPLETE, 'c');
+  EXPECT_EQ(form.drvDisks.drive(), "c:");
+  EXPECT_EQ(ItemsOf(list), (std::vector<std::wstring>{L"a:", L"e:", L"c:"}));
+  EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(changes, 0);
+}
+
+TEST_F(WindowBackendTest, ADriveThatDoesNotAnswerIsListedByItsNameAlone) {
+  // c: answers nothing until the end of the test; what the query reaches outlives the test.
+  auto gate = std::make_shared<std::promise<void>>();
+  const std::shared_future<void> opened = gate->get_future().share();
+  DriveQueries queries;
+  queries.hasLabel = [](const std::string&) { return true; };
+  queries.label = [opened](const std::string& drive) -> std::wstring {
+    if (drive == "c:")
+      opened.wait();
+    return L"DATA";
+  };
+  queries.freeSpace = [](const std::string&, DiskFreeSpace&) { return false; };
+  Win32Drives service(queries, std::chrono::milliseconds(100));
+  ui.driveService = &service;
+  TestForm dialog(ui);
+  dialog.show();
+  settle();
+  EXPECT_EQ(ItemsOf(ui.controlWindow(dialog, dialog.drvDisks)),
+            (std::vector<std::wstring>{L"a: [DATA]", L"c:"}));
+  EXPECT_TRUE(IsWindowVisible(ui.window(dialog)));
+  dialog.unload();
+  settle();
+  ui.driveService = nullptr;
+  gate->set_value();
+}
+
+// A dialog kept out of the taskbar, as the quick-split dialog is.
+class DialogForm : public Form {
+ public:
+  explicit DialogForm(Toolkit& toolkit) : Form(toolkit, "frmDialog", 3615, 1950) {
+    setCaption("Dialog");
+    setDecoration({BorderStyle::FixedDialog, false, true, false, true});
+  }
+  CommandButton cmdOkay{*this, "cmdOkay", {960, 1560, 1215, 315}, "&Okay"};
+};
+
+TEST_F(WindowBackendTest, AWindowAloneOnShowHasATaskbarButtonAndIsNeverMinimized) {
+  const auto inTaskbar = [](HWND window) {
+    return GetWindow(window, GW_OWNER) == nullptr &&
+           (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0;
+  };
+  DialogForm dialog(ui);
+  form.hide();
+  dialog.show();
+  settle();
+  const HWND window = ui.window(dialog);
+  EXPECT_TRUE(inTaskbar(window));
+  SendMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  settle();
+  EXPECT_FALSE(IsIconic(window));
+  EXPECT_TRUE(IsWindowVisible(window));
+  // With another window on show it keeps out of the taskbar, as it was made to.
+  dialog.hide();
+  form.show();
+  dialog.show();
+  settle();
+  EXPECT_FALSE(inTaskbar(window));
 }
 
 TEST_F(WindowBackendTest, AChosenDriveIsTheModelsDrive) {
