@@ -24,7 +24,9 @@ FileDialogRequest BrowseRequest(const Form& owner, std::string title, std::uint3
   FileDialogRequest request;
   request.owner = &owner;
   request.filters = {{"All Files (*.*)", "*.*"}};
-  // The name box starts empty rather than holding a buffer of blanks.
+  // The name box starts with the name in the field, in the folder it lies in; never with a
+  // buffer of blanks.
+  request.fileBuffer = FinalComponent(field.text());
   request.maxFile = kDialogBufferLength;
   request.initialDir = StartFolderFor(field.text());
   request.title = std::move(title);

@@ -50,12 +50,14 @@ TEST_F(WizardTest, BrowseAsksTheDialogsWithTheirRecordsAndTakesTheChosenName) {
     std::uint32_t flags;
     // The folder of the name in the box; no name stands for the first drive's root.
     std::string initialDir;
+    // The name in the box, without its folder.
+    std::string fileBuffer;
   };
   const std::string inFolder = folder.path() + "/";
-  const Expected expected[] = {{"Open", 0x5804, "c:\\"},
-                               {"Open", 0x5804, inFolder},
-                               {"Save", 0x8004, inFolder},
-                               {"Save", 0x8004, inFolder}};
+  const Expected expected[] = {{"Open", 0x5804, "c:\\", ""},
+                               {"Open", 0x5804, inFolder, "msie301.zip"},
+                               {"Save", 0x8004, inFolder, "msie301.zip"},
+                               {"Save", 0x8004, inFolder, "msie301.zip"}};
   for (std::size_t i = 0; i < requests.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(requests[i].title, expected[i].title);
@@ -63,7 +65,7 @@ TEST_F(WizardTest, BrowseAsksTheDialogsWithTheirRecordsAndTakesTheChosenName) {
     EXPECT_EQ(requests[i].owner, &main());
     EXPECT_EQ(requests[i].initialDir, expected[i].initialDir);
     EXPECT_EQ(requests[i].maxFile, 255);
-    EXPECT_EQ(requests[i].fileBuffer, "");
+    EXPECT_EQ(requests[i].fileBuffer, expected[i].fileBuffer);
     ASSERT_EQ(requests[i].filters.size(), 1u);
     EXPECT_EQ(requests[i].filters[0].first, "All Files (*.*)");
     EXPECT_EQ(requests[i].filters[0].second, "*.*");

@@ -18,10 +18,14 @@ std::wstring FilterList(const FileDialogRequest& request) {
   return list;
 }
 
-// A buffer of `length` characters that starts with `text`; the rest is NULs.
+// A buffer of `length` characters that starts with `text`; the rest is NULs. A text that leaves
+// no room for its NUL is not put in: cut, it would name another file.
 std::wstring Buffer(const std::string& text, int length) {
+  const std::size_t size = length > 0 ? static_cast<std::size_t>(length) : 0;
   std::wstring buffer = ToWide(text);
-  buffer.resize(length > 0 ? static_cast<std::size_t>(length) : 0, L'\0');
+  if (buffer.size() >= size)
+    buffer.clear();
+  buffer.resize(size, L'\0');
   return buffer;
 }
 

@@ -14,8 +14,8 @@ namespace parvex {
 // The common dialogs' record for a Browse request, in its W form at this platform's size
 // (sizeof(OPENFILENAMEW); the 76-byte record is the 32-bit ANSI one), with the texts it points
 // to: the filter pairs each ending in a NUL and the list in two, a name buffer of request.maxFile
-// characters holding request.fileBuffer, a file-title buffer of the same length, the initial
-// folder, the title and the flags of the request.
+// characters holding request.fileBuffer (left empty when it does not fit), a file-title buffer of
+// the same length, the initial folder, the title and the flags of the request.
 class DialogRecord {
  public:
   DialogRecord(const FileDialogRequest& request, HWND owner);

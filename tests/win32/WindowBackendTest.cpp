@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 #include <dbt.h>
+#include <dlgs.h>
 
 #include <cstdint>
 #include <cwctype>
@@ -27,6 +28,8 @@
 #include "platform/PictureBox.h"
 #include "platform/ProgressBar.h"
 #include "platform/TextBox.h"
+#include "platform/win32/FileDialogs.h"
+#include "platform/win32/WideText.h"
 #include "platform/win32/window/Metrics.h"
 
 namespace parvex::win32 {
@@ -611,6 +614,53 @@ TEST_F(WindowBackendTest, MessageBoxesShowTheTitleAndReturnThePressedButton) {
     EXPECT_EQ(openBox.title, L"Parvex test");
     EXPECT_EQ(openBox.text, L"Error 61: Disk full\rTry another disk.");
   }
+}
+
+// The name box of the file dialog open on this thread, read by a timer, which then cancels it.
+std::wstring dialogName;
+
+void CALLBACK ReadNameAndCancel(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&dialog));
+  if (dialog == nullptr)
+    return;
+  KillTimer(nullptr, timer);
+  wchar_t text[MAX_PATH] = {};
+  // A combo box in the Explorer-style dialog, an edit control in the older one.
+  if (GetDlgItemTextW(dialog, cmb13, text, MAX_PATH) == 0)
+    GetDlgItemTextW(dialog, edt1, text, MAX_PATH);
+  dialogName = text;
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST(FileDialogTest, TheOpenAndSaveDialogsStartWithTheNameOfTheField) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("parvex dialog " + std::to_string(GetCurrentProcessId()));
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "msie301.zip") << "pieces";
+  // The dialogs move the working folder to the one they show.
+  const std::filesystem::path working = std::filesystem::current_path();
+  FileDialogRequest request;
+  request.filters = {{"All Files (*.*)", "*.*"}};
+  request.fileBuffer = "msie301.zip";
+  request.maxFile = 255;
+  request.initialDir = FromWide(folder.wstring()) + "\\";
+  for (const bool save : {false, true}) {
+    SCOPED_TRACE(save ? "Save" : "Open");
+    request.title = save ? "Save" : "Open";
+    request.flags = save ? 0x8004 : 0x5804;
+    dialogName.clear();
+    SetTimer(nullptr, 0, 50, ReadNameAndCancel);
+    const auto chosen = save ? ShowSaveDialog(request, nullptr) : ShowOpenDialog(request, nullptr);
+    EXPECT_FALSE(chosen.has_value());
+    EXPECT_EQ(dialogName, L"msie301.zip");
+  }
+  // A name that leaves no room for its end in the buffer is not cut into another name.
+  request.fileBuffer = std::string(255, 'x');
+  DialogRecord tooLong(request, nullptr);
+  EXPECT_EQ(tooLong.record().lpstrFile[0], L'\0');
+  std::filesystem::current_path(working);
+  std::filesystem::remove_all(folder);
 }
 
 // Writes a file when it is destroyed.
