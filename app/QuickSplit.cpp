@@ -16,6 +16,14 @@ namespace {
 
 constexpr std::int32_t kDiskSize = 1457664;
 
+// Whether the failure could come from several dropped files, which arrive as one path: a folder
+// part that names no folder, or, where the shell quotes each name that holds a space, a name with
+// quotation marks in it, which no Windows name can hold.
+bool CouldBeSeveralFiles(const FileError& failure, const std::string& commandLine) {
+  return failure.number() == errors::kPathNotFound ||
+         (failure.number() == errors::kBadFileName && commandLine.find('"') != std::string::npos);
+}
+
 void PageSteps(frmMain& main, int count) {
   for (int i = 0; i < count; ++i)
     main.cmdNext_Click();
@@ -76,7 +84,7 @@ void RunQuickSplit(frmMain& main) {
         break;
     }
   } catch (const FileError& failure) {
-    const char* explanation = failure.number() == errors::kPathNotFound
+    const char* explanation = CouldBeSeveralFiles(failure, ui.commandLine())
                                   ? "This could be caused by dropping multiple files."
                                   : "Sorry, this file cannot be split.";
     ui.messageBox(FailureMessage(failure, explanation), msgbox::kExclamation);

@@ -13,6 +13,7 @@
 #include "split/FileError.h"
 #include "split/FileLength.h"
 #include "split/HostFileTable.h"
+#include "split/PathStyle.h"
 #include "support/ErrorNumber.h"
 #include "support/TempFolder.h"
 #include "support/Wizard.h"
@@ -185,6 +186,12 @@ TEST_F(QuickSplitTest, DiskSizeFailuresAreReportedAndEndTheProgram) {
       // Two dropped files arrive as one path, whose folder part names no folder.
       {folder / "a.bin " + folder / "b.bin",
        "Error 76: Path not found\rThis could be caused by dropping multiple files."},
+      // Names with a space arrive quoted: a name no Windows name can be, a folder part that
+      // names no folder here.
+      {"\"" + folder / "a b.bin" + "\" \"" + folder / "c d.bin" + "\"",
+       kHostPathStyle == PathStyle::Windows
+           ? "Error 52: Bad file name or number\rThis could be caused by dropping multiple files."
+           : "Error 76: Path not found\rThis could be caused by dropping multiple files."},
       {folder / "folder", "Error 75: Path/File access error\rSorry, this file cannot be split."},
       {folder / "huge.bin",
        "Error 6: Overflow\rThe largest file that can be split has 2147483647 bytes; this one is "
