@@ -4,14 +4,19 @@
 #include "app/Program.h"
 #include "platform/win32/SystemErrorBoxes.h"
 #include "platform/win32/window/DesktopToolkit.h"
-#include "platform/win32/window/ScreenshotTour.h"
 #include "split/Win32FileTable.h"
+#ifdef PARVEX_SCREENSHOT_TOUR
+// Only in the test build that takes the pictures (tests/win32).
+#include "ScreenshotTour.h"
+#endif
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // An empty floppy drive fails the call that touched it; the program says so in its own box.
   parvex::SuppressSystemErrorBoxes();
   parvex::win32::DesktopToolkit toolkit(instance);
+#ifdef PARVEX_SCREENSHOT_TOUR
   const auto tour = parvex::win32::ScreenshotTour::FromEnvironment(toolkit);
+#endif
   parvex::Win32FileTable files;
   parvex::Program program(toolkit, files);
   program.Start();

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -77,6 +78,40 @@ std::wstring MessageTextOf(HWND box) {
   wchar_t text[512] = {};
   GetDlgItemTextW(box, 0xFFFF, text, 512);
   return text;
+}
+
+TEST(ReleaseProgramTest, TheHeaderNamesWindows7AndTheVersionResourceItsMaker) {
+  const fs::path program = ThisProgramsFolder() / "parvex.exe";
+  const std::string bytes = ReadAll(program);
+  ASSERT_GT(bytes.size(), 0x400u) << program.string();
+  IMAGE_DOS_HEADER dos;
+  std::memcpy(&dos, bytes.data(), sizeof dos);
+  IMAGE_NT_HEADERS64 nt;
+  ASSERT_LT(static_cast<std::size_t>(dos.e_lfanew) + sizeof nt, bytes.size());
+  std::memcpy(&nt, bytes.data() + dos.e_lfanew, sizeof nt);
+  EXPECT_EQ(nt.OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
+  // The version of _WIN32_WINNT, whose functions the program imports.
+  EXPECT_EQ(nt.OptionalHeader.MajorSubsystemVersion, 6);
+  EXPECT_EQ(nt.OptionalHeader.MinorSubsystemVersion, 1);
+
+  DWORD handle = 0;
+  std::vector<char> info(GetFileVersionInfoSizeW(program.c_str(), &handle));
+  ASSERT_FALSE(info.empty());
+  ASSERT_TRUE(
+      GetFileVersionInfoW(program.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
+  void* company = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(
+      VerQueryValueW(info.data(), L"\\StringFileInfo\\040904b0\\CompanyName", &company, &length));
+  EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(company)), L"The Parvex authors");
+
+  // The screenshot tour is for the test build: the program handed out does not read its
+  // variable.
+  const std::wstring variable = L"PARVEX_SCREENSHOT_DIR";
+  const std::string wide(reinterpret_cast<const char*>(variable.data()),
+                         variable.size() * sizeof(wchar_t));
+  EXPECT_EQ(bytes.find(wide), std::string::npos);
+  EXPECT_NE(ReadAll(ThisProgramsFolder() / "parvex_tour.exe").find(wide), std::string::npos);
 }
 
 TEST(EndToEndTest, ADroppedFileIsSplitByTheQuickSplitsOkay) {

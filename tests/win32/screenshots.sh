@@ -1,7 +1,8 @@
 #!/bin/sh
-# Saves a picture of every window and wizard page of parvex.exe, and of a message box, running it
-# under wine on the display in $DISPLAY. The program walks itself through its pages when
-# PARVEX_SCREENSHOT_DIR is set (platform/win32/window/ScreenshotTour.cpp). Fails if a caption
+# Saves a picture of every window and wizard page of the Windows program, and of a message box,
+# running it under wine on the display in $DISPLAY. Its test build parvex_tour.exe walks itself
+# through its pages when PARVEX_SCREENSHOT_DIR is set (tests/win32/ScreenshotTour.cpp; the
+# parvex.exe that is handed out has no tour). Fails if a caption
 # does not fit its control, as the program measured it with the control's own font.
 #
 #   tests/win32/screenshots.sh BUILD_DIR OUTPUT_DIR
@@ -12,8 +13,8 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
-program=$build/parvex.exe
-[ -f "$program" ] || { echo "screenshots: no program at $program; build it first" >&2; exit 1; }
+program=$build/parvex_tour.exe
+[ -f "$program" ] || { echo "screenshots: no $program; build the tests first" >&2; exit 1; }
 [ -n "${DISPLAY:-}" ] || { echo "screenshots: no display (run it under xvfb-run)" >&2; exit 1; }
 WINEPREFIX=$(bash "$here/scripts/wine-prefix.sh" ${WINEPREFIX:+"$WINEPREFIX"})
 export WINEPREFIX WINEDEBUG=-all

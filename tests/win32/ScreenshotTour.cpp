@@ -1,4 +1,4 @@
-#include "platform/win32/window/ScreenshotTour.h"
+#include "ScreenshotTour.h"
 
 #include <filesystem>
 #include <fstream>
