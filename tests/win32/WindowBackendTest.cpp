@@ -363,6 +363,38 @@ TEST_F(WindowBackendTest, TabFromASelectedOptionReachesTheDriveListLaidOverItsEn
   EXPECT_TRUE(options.optThird.value());
 }
 
+// The piece-size page's options on a page of their own, the buttons on the window.
+class PageOptionsForm : public Form {
+ public:
+  explicit PageOptionsForm(Toolkit& toolkit) : Form(toolkit, "frmPage", 4800, 2400) {
+    optDisk.setInitiallySelected();
+    drvDirect.setDrives({"a:", "c:"});
+    drvDirect.setDrive("c:");
+  }
+
+  PictureBox picOptions{*this, "picOptions", {120, 120, 4500, 1200}};
+  OptionButton optDisk{picOptions, "optDisk", {0, 0, 2000, 255}, "Disk size"};
+  OptionButton optDirect{picOptions, "optDirect", {0, 360, 2500, 255}, "Directly to disks in"};
+  DriveList drvDirect{picOptions, "drvDirect", {1800, 330, 1600, 315}};
+  CommandButton cmdNext{*this, "cmdNext", {120, 1800, 1215, 315}, "Next >"};
+};
+
+TEST_F(WindowBackendTest, TabFromASelectedOptionOnAPageReachesItsDriveListThenTheButtons) {
+  PageOptionsForm page{ui};
+  page.show();
+  settle();
+  page.optDirect.personClick();
+  page.setFocus(&page.optDirect);
+  PressTab(false);
+  EXPECT_EQ(page.focused(), &page.drvDirect);
+  PressTab(false);
+  EXPECT_EQ(page.focused(), &page.cmdNext);
+  PressTab(true);
+  EXPECT_EQ(page.focused(), &page.drvDirect);
+  PressTab(true);
+  EXPECT_EQ(page.focused(), &page.optDirect);
+}
+
 // A label that touches a box by its edge, made before the box and after another.
 class TouchingForm : public Form {
  public:
