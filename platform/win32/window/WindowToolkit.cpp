@@ -112,7 +112,8 @@ void WindowToolkit::showForm(Form& form) {
   if (!form.decoration().showInTaskbar && FrameStyleOf(form).titleBar &&
       !IsWindowVisible(shown->handle())) {
     // Alone on show, a window kept out of the taskbar could be lost behind other programs with
-    // nothing to bring it back: it stands on its own, with a taskbar button, until others show.
+    // nothing to bring it back: shown so, it stands on its own, with a taskbar button; shown
+    // beside another of ours, it stays out of the taskbar.
     const bool alone = ownerWindow(&form) == nullptr;
     shown->setOwner(alone ? nullptr : hiddenOwner_);
     const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(shown->handle(), GWL_EXSTYLE));
