@@ -5,6 +5,7 @@
 
 #include "platform/Toolkit.h"
 #include "split/FileTable.h"
+#include "split/OutputSetLock.h"
 #include "split/SplitJob.h"
 
 namespace parvex {
@@ -18,6 +19,8 @@ struct Session {
   // is written (Cancel during a yield), removes it. Shared with the end hook, which may outlive
   // this session.
   std::shared_ptr<std::string> unfinishedFile = std::make_shared<std::string>();
+  // Keeps other runs off the output set from the summary until the set is written.
+  std::unique_ptr<OutputSetLock> outputHold = nullptr;
 };
 
 // Makes ending the program close the open files first, and remove an unfinished file.
