@@ -125,7 +125,7 @@ void frmMain::EnterPage5() {
   }
   checkingOutputs_ = false;
   ProbeOutputLocation(session_, job.BasePath);
-  session_.outputHold = HoldOutputSet(session_.files, job.BasePath);
+  *session_.outputHold = HoldOutputSet(session_.files, job.BasePath);
 }
 
 void frmMain::EnterPage6() {
@@ -150,7 +150,7 @@ void frmMain::EnterPage6() {
     cmdNext.setEnabled(true);
     throw;
   }
-  session_.outputHold.reset();
+  session_.outputHold->reset();
   lblDisplay(13).setVisible(true);
   lblDone.setCaption("Done!");
   cmdNext.setCaption("Restart");
@@ -214,7 +214,7 @@ void frmMain::ReturnToPage(int page) {
       break;
     case 4:
       // The set may change on the pages before the summary.
-      session_.outputHold.reset();
+      session_.outputHold->reset();
       picFinish.setVisible(false);
       picRecombining.setVisible(true);
       cmdNext.setCaption("&Next >");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -110,14 +111,38 @@ TEST_F(OutputSetLockTest, ASecondProcessForTheSameSetIsRefusedUntilTheFirstEnds)
   EXPECT_NE(HoldOutputSet(disk, folder / "out."), nullptr);
 }
 
-TEST_F(OutputSetLockTest, GoingBackFromTheSummaryLetsTheSetGo) {
+// The holds, in a runtime folder of the test's own: one while the summary is on show, none once
+// the person goes back or ends the program there.
+TEST_F(OutputSetLockTest, TheHoldEndsOnGoingBackAndWhenTheProgramEnds) {
+  TempFolder runtime;
+  const char* const before = std::getenv("XDG_RUNTIME_DIR");
+  const std::string kept = before != nullptr ? before : "";
+  ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+  const auto holds = [&] {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(runtime / "parvex"))
+      ++count;
+    return count;
+  };
   Start();
   ToPieceSizePage(MakeSource("data.zip", 200000));
   FromPieceSizeToSummary(folder / "data.zip");
   ExpectState(main(), WizardState::Summary);
+  EXPECT_EQ(holds(), 1u);
   EXPECT_THROW(HoldOutputSet(disk, folder / "data."), FileError);
   Back();
+  EXPECT_EQ(holds(), 0u);
   EXPECT_NE(HoldOutputSet(disk, folder / "data."), nullptr);
+  Next();
+  ExpectState(main(), WizardState::Summary);
+  EXPECT_EQ(holds(), 1u);
+  EXPECT_THROW(person::Click(main().cmdCancel), headless::ProgramEnded);
+  EXPECT_EQ(holds(), 0u);
+  if (before != nullptr)
+    ::setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
+  else
+    ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace
