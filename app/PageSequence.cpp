@@ -5,6 +5,7 @@
 #include "split/FileLength.h"
 #include "split/Naming.h"
 #include "split/OutputChecks.h"
+#include "split/OutputSetLock.h"
 
 namespace parvex {
 
@@ -124,6 +125,7 @@ void frmMain::EnterPage5() {
   }
   checkingOutputs_ = false;
   ProbeOutputLocation(session_, job.BasePath);
+  *session_.outputHold = HoldOutputSet(session_.files, job.BasePath);
 }
 
 void frmMain::EnterPage6() {
@@ -148,6 +150,7 @@ void frmMain::EnterPage6() {
     cmdNext.setEnabled(true);
     throw;
   }
+  session_.outputHold->reset();
   lblDisplay(13).setVisible(true);
   lblDone.setCaption("Done!");
   cmdNext.setCaption("Restart");
@@ -210,6 +213,8 @@ void frmMain::ReturnToPage(int page) {
       picFTSScript.setVisible(true);
       break;
     case 4:
+      // The set may change on the pages before the summary.
+      session_.outputHold->reset();
       picFinish.setVisible(false);
       picRecombining.setVisible(true);
       cmdNext.setCaption("&Next >");

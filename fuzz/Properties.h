@@ -43,9 +43,10 @@ inline Problem CheckNaming(std::string_view path, PathStyle style) {
   const bool cut = base.size() <= path.size() && path.substr(0, base.size()) == base;
   if (!cut && base != std::string(path) + ".")
     return "BasePath is neither a front part of the name nor the name and a point";
-  // The folders stay whole and the file name is cut at its first point.
+  // The folders stay whole and the file name is cut at its first point after its leading ones.
   const std::string baseLast = FinalComponent(base, style);
-  if (baseLast.find('.') != baseLast.size() - 1)
+  const std::size_t name = baseLast.find_first_not_of('.');
+  if (name != std::string::npos && baseLast.find('.', name) != baseLast.size() - 1)
     return "the final component of BasePath holds a point before its end";
   if (!(last + ".").starts_with(baseLast))
     return "BasePath's final component is not taken from the name's";

@@ -83,22 +83,6 @@ WrittenNames WriteNames(BatchForm form, std::string_view baseName, std::string_v
   return {std::string(baseName), std::string(sourceName), true};
 }
 
-// Lines that the names make longest: the first copy line with one piece, a continuation with the
-// widest piece, the echo line.
-std::size_t LongestNeededLine(BatchForm form, std::string_view baseName,
-                              std::string_view sourceName, std::int32_t pieceCount) {
-  const WrittenNames names = WriteNames(form, baseName, sourceName);
-  const std::size_t quotes = 2 * Quote(form).size();
-  const std::size_t target = quotes + EscapeInCopyLine(names.source).size();
-  const std::size_t base = quotes + EscapeInCopyLine(names.base).size();
-  const std::size_t first = kCopy.size() + base + PieceNumber(1).size() + 1 + target;
-  const std::size_t continuation =
-      pieceCount >= 2 ? kCopy.size() + target + kJoin.size() + base + PieceNumber(pieceCount).size()
-                      : 0;
-  const std::size_t echo = kFinished.size() + EscapeInEchoLine(names.source).size();
-  return std::max({first, continuation, echo});
-}
-
 // --- Refusals: what is wrong, and what the person can do about it.
 
 struct Named {
@@ -150,9 +134,24 @@ bool BannedOnWindows(char32_t c) {
 }
 
 // Bare names end at a blank, ',', ';' or '=', '+' joins two files, and carets do not escape
-// under COMMAND.COM.
+// under COMMAND.COM; '[' and ']' are not allowed in MS-DOS file names.
 bool BreaksBareName(char32_t c) {
-  return c == U' ' || c == U'&' || c == U'^' || c == U'+' || c == U',' || c == U';' || c == U'=';
+  return c == U' ' || c == U'&' || c == U'^' || c == U'+' || c == U',' || c == U';' || c == U'=' ||
+         c == U'[' || c == U']';
+}
+
+// DOS's 8.3 names: one to eight characters, then at most a point and three more. DOS would cut
+// a longer name short without a word and rebuild the file under another name, so such a name
+// is not one it can hold.
+bool IsMsDosName(std::u32string_view name) {
+  const std::size_t point = name.find(U'.');
+  const std::u32string_view stem = name.substr(0, point);
+  if (stem.empty() || stem.size() > 8)
+    return false;
+  if (point == std::u32string_view::npos)
+    return true;
+  const std::u32string_view extension = name.substr(point + 1);
+  return extension.size() <= 3 && extension.find(U'.') == std::u32string_view::npos;
 }
 
 std::optional<FileError> CommonRefusal(const Named& n) {
@@ -200,10 +199,22 @@ std::optional<FileError> MsDosNameRefusal(const Named& n) {
 
 std::optional<FileError> MsDosRefusal(std::string_view baseName, std::string_view sourceName,
                                       std::int32_t pieceCount) {
-  if (DecodeUtf8(baseName).size() > kMsDosMaxBaseLength) {
+  const std::u32string base = DecodeUtf8(baseName);
+  if (base.size() > kMsDosMaxBaseLength) {
     return BadName(
         "The name is too long for an MS-DOS batch file; choose the Windows 95 form or a shorter "
         "output name.");
+  }
+  if (!IsMsDosName(base + U"001")) {
+    return BadName(
+        "The output name is not one MS-DOS can hold (one to seven characters before its point, "
+        "and no point before them); choose the Windows 95 form or a different output name.");
+  }
+  if (!IsMsDosName(DecodeUtf8(sourceName))) {
+    return BadName(
+        "The name of the file to split is not one MS-DOS can hold (one to eight characters, then "
+        "at most a point and three more); choose the Windows 95 form or rename the file to split "
+        "before splitting it.");
   }
   for (const Named& n : {Named{sourceName, true}, Named{baseName, false}}) {
     if (std::optional<FileError> refusal = MsDosNameRefusal(n)) {
@@ -214,12 +225,6 @@ std::optional<FileError> MsDosRefusal(std::string_view baseName, std::string_vie
     return BadName(
         "An MS-DOS batch file can join at most 999 pieces; choose the Windows 95 form or larger "
         "pieces.");
-  }
-  // The base has at most 8 characters, so only the source's name can make a line too long.
-  if (LongestNeededLine(BatchForm::MsDos, baseName, sourceName, pieceCount) > kMaxBatchLineBytes) {
-    return BadName(
-        "The name of the file to split is too long for an MS-DOS batch file; choose the Windows 95 "
-        "form or rename the file to split before splitting it.");
   }
   return std::nullopt;
 }

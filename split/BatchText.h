@@ -62,9 +62,11 @@ void CheckBatchNames(BatchForm form, std::string_view baseName, std::string_view
                      std::int32_t pieceCount);
 
 // Whether an MS-DOS batch file can join the pieces: baseName has at most 8 characters (with its
-// point), there are fewer than 1000 pieces (DOS reads 3-character extensions), both names are
-// written in code page 437 and hold no space, '&', '^', '+', ',', ';' or '=' (bare names would
-// split), and every line fits in kMaxBatchLineBytes.
+// point) and no point before its last, sourceName is an 8.3 name (one to eight characters, then
+// at most a point and three more), there are fewer than 1000 pieces (DOS reads 3-character
+// extensions), both names are written in code page 437 and hold no space, '&', '^', '+', ',',
+// ';', '=', '[' or ']' (bare names would split, or DOS does not allow them). Every line then fits
+// in kMaxBatchLineBytes.
 bool MsDosBatchHolds(std::string_view baseName, std::string_view sourceName,
                      std::int32_t pieceCount);
 

@@ -24,8 +24,12 @@ std::string FinalComponent(std::string_view path, PathStyle style) {
 }
 
 std::string DeriveBasePath(std::string_view outputName, PathStyle style) {
-  // A point in a folder name must not cut the path short, so search the final component only.
-  const std::size_t point = outputName.find('.', FinalComponentStart(outputName, style));
+  // A point in a folder name must not cut the path short, so search the final component only;
+  // leading points are part of the name (.bashrc), not the place to cut it.
+  const std::size_t name =
+      outputName.find_first_not_of('.', FinalComponentStart(outputName, style));
+  const std::size_t point =
+      name == std::string_view::npos ? std::string_view::npos : outputName.find('.', name);
   if (point == std::string_view::npos) {
     return std::string(outputName) + ".";
   }

@@ -6,7 +6,8 @@ namespace parvex {
 
 void CloseFilesAtEnd(Session& session) {
   FileTable& files = session.files;
-  session.ui.atEnd([&files, unfinished = session.unfinishedFile] {
+  session.ui.atEnd([&files, unfinished = session.unfinishedFile, hold = session.outputHold] {
+    hold->reset();
     try {
       files.CloseAll();
       if (!unfinished->empty() && files.Exists(*unfinished))

@@ -5,6 +5,7 @@
 
 #include "platform/Toolkit.h"
 #include "split/FileTable.h"
+#include "split/OutputSetLock.h"
 #include "split/SplitJob.h"
 
 namespace parvex {
@@ -18,9 +19,14 @@ struct Session {
   // is written (Cancel during a yield), removes it. Shared with the end hook, which may outlive
   // this session.
   std::shared_ptr<std::string> unfinishedFile = std::make_shared<std::string>();
+  // Keeps other runs off the output set from the summary until the set is written; the end hook
+  // lets it go too.
+  std::shared_ptr<std::unique_ptr<OutputSetLock>> outputHold =
+      std::make_shared<std::unique_ptr<OutputSetLock>>();
 };
 
-// Makes ending the program close the open files first, and remove an unfinished file.
+// Makes ending the program close the open files first, remove an unfinished file and let the
+// output set go.
 void CloseFilesAtEnd(Session& session);
 
 }  // namespace parvex

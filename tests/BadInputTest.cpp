@@ -351,6 +351,24 @@ TEST(BadInputTest, NamesWithCharactersThatBatchFilesTreatSpecially) {
            BadName("The name of the file to split holds \"*\", which Windows and MS-DOS do not "
                    "allow in file names; rename the file to split before splitting it.")},
 #endif
+      // A name that begins with a point keeps it in its pieces (.backup.001), so they are seen
+      // and no two dot-files of a folder share a set; MS-DOS holds neither name.
+      {.name = "a name that begins with a point",
+       .arrange = Source(".backup.tar"),
+       .dosOffered = false},
+      {.name = "a dot-file beside the pieces of another",
+       .arrange =
+           [](Desk& d) {
+             WriteFile(d.folder / ".backup.001", "a piece of another set, kept");
+             return d.Make(".bashrc");
+           },
+       .dosOffered = false},
+      {.name = "two points, which MS-DOS cannot hold",
+       .arrange = Source("ab.cd.ef"),
+       .dosOffered = false},
+      {.name = "an extension longer than MS-DOS holds",
+       .arrange = Source("data.zipx"),
+       .dosOffered = false},
       {.name = "a name of 255 characters", .arrange = Source(longName), .dosOffered = false},
       {.name = "a name of 255 characters with a short output name",
        .arrange = Source(longName),
@@ -447,7 +465,66 @@ TEST(BadInputTest, NamesWindowsAndDosCannotHoldAndOutputsThatCannotBeReplaced) {
        .arrange = Source("Com9.zip"),
        .refusal = device + "Com9 is a device on Windows and DOS, so no file there can be called "
                            "Com9.zip; rename the file to split before splitting it."},
+      // The destination drops trailing points and blanks, also before a device's point.
+      {.name = "a device with a blank before its point",
+       .arrange = Source("con .zip"),
+       .outputName = [](Desk& d) { return d.folder / "report.zip"; },
+       .refusal = device + "con is a device on Windows and DOS, so no file there can be called "
+                           "con .zip; rename the file to split before splitting it.",
+       .dosOffered = false},
+      {.name = "an output name that is a device with blanks",
+       .arrange = Source("data.zip"),
+       .outputName = [](Desk& d) { return d.folder / "NUL  .zip"; },
+       .refusal = device + "NUL is a device on Windows and DOS, so no piece there can be called "
+                           "NUL  .001; choose a different output name.",
+       .dosOffered = false},
+      {.name = "the file to split is piece 2 but for a trailing point",
+       .arrange = Source("data.002."),
+       .outputName = [](Desk& d) { return d.folder / "data.zip"; },
+       .refusal = sameName + "data.002 and data.002. for one name, so a piece would be written "
+                             "over the file to split; choose a different output name.",
+       .dosOffered = false},
+      {.name = "the file to split is piece 2 but for a trailing blank",
+       .arrange = Source("data.002 "),
+       .outputName = [](Desk& d) { return d.folder / "data.zip"; },
+       .refusal = sameName + "data.002 and data.002  for one name, so a piece would be written "
+                             "over the file to split; choose a different output name.",
+       .dosOffered = false},
+      {.name = "the batch file is the file to split but for a trailing point",
+       .arrange = Source("data.BAT."),
+       .outputName = [](Desk& d) { return d.folder / "data.zip"; },
+       .refusal = sameName + "data.BAT and data.BAT. for one name, so the batch file would be "
+                             "written over the file it rebuilds; choose a different output name.",
+       .dosOffered = false},
+      {.name = "the batch file is the file to split but for case and a trailing blank",
+       .arrange = Source("Data.bat "),
+       .outputName = [](Desk& d) { return d.folder / "data.zip"; },
+       .refusal = sameName + "data.BAT and Data.bat  for one name, so the batch file would be "
+                             "written over the file it rebuilds; choose a different output name.",
+       .dosOffered = false},
+      // Windows keeps no name that is only points.
+      {.name = "a file to split whose name is only points",
+       .arrange = Source("..."),
+       .refusal = device + "The name of the file to split is made only of points and blanks, which "
+                           "Windows and DOS drop from the end of a name, so the batch file cannot "
+                           "name it on the destination; rename the file to split before splitting "
+                           "it.",
+       .dosOffered = false},
 #endif
+      {.name = "an output name that is only points",
+       .arrange = Source("data.zip"),
+       .outputName = [](Desk& d) { return d.folder / "..."; },
+       .refusal = device + "The output name has no name before its point, so the pieces would be "
+                           "called ....001, ....002... and the batch file ....BAT; choose a "
+                           "different output name.",
+       .dosOffered = false},
+      {.name = "an output name that ends with a separator",
+       .arrange = Source("data.zip"),
+       .outputName = [](Desk& d) { return d.folder / ""; },
+       .refusal = device + "The output name has no name before its point, so the pieces would be "
+                           "called .001, .002... and the batch file .BAT; choose a different "
+                           "output name.",
+       .dosOffered = false},
       {.name = "names that only begin like a device", .arrange = Source("console.zip")},
       {.name = "COM0, which is no device", .arrange = Source("com0.zip")},
       {.name = "the batch file is the file to split but for case",
@@ -478,6 +555,33 @@ TEST(BadInputTest, NamesWindowsAndDosCannotHoldAndOutputsThatCannotBeReplaced) {
        .outputName = [](Desk& d) { return d.folder / "data.zip"; },
        .refusal = sameName + "data.002 and DATA.002 for one name, so a piece would be written "
                              "over the file to split; choose a different output name."},
+      // Case is folded beyond ASCII too, as FAT and NTFS fold it.
+      {.name = "a piece is the file to split but for accented capitals",
+       .arrange = Source("\xc3\x89T\xc3\x89.002"),
+       .outputName = [](Desk& d) { return d.folder / "\xc3\xa9t\xc3\xa9.zip"; },
+       .refusal = kCaseTwinIsTheSource
+                      ? SameFile("\xc3\xa9t\xc3\xa9.002")
+                      : sameName + "\xc3\xa9t\xc3\xa9.002 and \xc3\x89T\xc3\x89.002 for one "
+                                   "name, so a piece would be written over the file to split; "
+                                   "choose a different output name."},
+      {.name = "the batch file is the file to split but for accented capitals",
+       .arrange = Source("CAF\xc3\x89.bat"),
+       .outputName = [](Desk& d) { return d.folder / "caf\xc3\xa9.zip"; },
+       .refusal = kCaseTwinIsTheSource
+                      ? SameFile("caf\xc3\xa9.BAT")
+                      : sameName + "caf\xc3\xa9.BAT and CAF\xc3\x89.bat for one name, so the "
+                                   "batch file would be written over the file it rebuilds; choose "
+                                   "a different output name."},
+      {.name = "a piece is the file to split but for Cyrillic capitals",
+       .arrange = Source("\xd0\x96\xd0\xa3\xd0\xa0.001"),
+       .outputName = [](Desk& d) { return d.folder / "\xd0\xb6\xd1\x83\xd1\x80.zip"; },
+       .refusal = kCaseTwinIsTheSource
+                      ? SameFile("\xd0\xb6\xd1\x83\xd1\x80.001")
+                      : sameName + "\xd0\xb6\xd1\x83\xd1\x80.001 and "
+                                   "\xd0\x96\xd0\xa3\xd0\xa0.001 for one name, so a piece "
+                                   "would be written over the file to split; choose a different "
+                                   "output name.",
+       .dosOffered = false},
       {.name = "a folder bears a piece's name",
        .arrange =
            [](Desk& d) {

@@ -354,13 +354,24 @@ TEST(BatchTextTest, CheckBatchNamesRefusesWhatTheDestinationCannotReadAndSaysWhy
       {kDos, "x.", "x.zip", 1000,
        "An MS-DOS batch file can join at most 999 pieces; choose the Windows 95 form or larger "
        "pieces."},
-      // "Echo Finished writing " takes 22 of the 127 bytes; a doubled '%' takes two.
-      {kDos, "x.", std::string(105, 's'), 3, ""},
-      {kDos, "x.", std::string(106, 's'), 3,
-       "The name of the file to split is too long for an MS-DOS batch file; " + renameOrWindows},
-      {kDos, "x.", std::string(52, '%') + "s", 3, ""},
-      {kDos, "x.", std::string(53, '%'), 3,
-       "The name of the file to split is too long for an MS-DOS batch file; " + renameOrWindows},
+      // DOS's 8.3 names only; the longest of them, all doubled '%', still fit every line.
+      {kDos, "%%%%%%%.", "%%%%%%%%.%%%", 999, ""},
+      {kDos, "x.", "abcdefghi.zip", 3,
+       "The name of the file to split is not one MS-DOS can hold (one to eight characters, then at "
+       "most a point and three more); " +
+           renameOrWindows},
+      {kDos, "x.", "report.zipx", 3,
+       "The name of the file to split is not one MS-DOS can hold (one to eight characters, then at "
+       "most a point and three more); " +
+           renameOrWindows},
+      {kDos, ".bashrc.", "x.zip", 3,
+       "The output name is not one MS-DOS can hold (one to seven characters before its point, and "
+       "no point before them); " +
+           windowsOnly},
+      {kDos, "x.", "a[1].zip", 3,
+       "The name of the file to split holds \"[\", which names in an MS-DOS batch file cannot "
+       "hold; " +
+           renameOrWindows},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.form == kWin95 ? "Windows95 " : "MsDos ") + c.base + " | " +

@@ -66,7 +66,16 @@ TEST(NamingTest, DeriveBasePathCutsAtTheFirstPointOfTheFinalComponent) {
       {"report.zip", kWin, "report."},
       {"longfilename.zip", kWin, "longfilename."},
       {R"(c:\data\)", kWin, R"(c:\data\.)"},
-      {R"(c:\data\.hidden)", kWin, R"(c:\data\.)"},
+      // Leading points belong to the name; names without one are cut as before.
+      {R"(c:\data\.hidden)", kWin, R"(c:\data\.hidden.)"},
+      {R"(c:\data\.backup.tar)", kWin, R"(c:\data\.backup.)"},
+      {"/home/ann/.bashrc", kPosix, "/home/ann/.bashrc."},
+      {"/home/ann/.backup.tar.gz", kPosix, "/home/ann/.backup."},
+      {"/home/ann/..x.y", kPosix, "/home/ann/..x."},
+      {"/srv/.cache/report.zip", kPosix, "/srv/.cache/report."},
+      // Only points: nothing to cut at, so a point is appended (and page 5 refuses the name).
+      {"/home/ann/...", kPosix, "/home/ann/...."},
+      {"/home/ann/.", kPosix, "/home/ann/.."},
       {R"(c:\data\report.)", kWin, R"(c:\data\report.)"},
       {"", kWin, "."},
       {"/home/ann/report.zip", kPosix, "/home/ann/report."},
@@ -124,7 +133,8 @@ TEST(NamingTest, MsDosFormNeedsShortPlainNamesInCodePage437AndFewerThan1000Piece
       {"report.", "report.zip", 3, kWin, true},
       {"longfilename.", "longfilename.zip", 3, kWin, false},
       {"d:abcdefg.", "x.zip", 3, kWin, true},
-      {R"(c:\data\.)", R"(c:\data\)", 3, kWin, true},
+      // Pieces named .001 are no MS-DOS names.
+      {R"(c:\data\.)", R"(c:\data\x.zip)", 3, kWin, false},
       // Only the final components count, so long or spaced folders do no harm.
       {R"(c:\long folder name\report.)", R"(c:\my docs\report.zip)", 3, kWin, true},
       {R"(c:\data\report.)", "report.zip", 999, kWin, true},
@@ -133,9 +143,11 @@ TEST(NamingTest, MsDosFormNeedsShortPlainNamesInCodePage437AndFewerThan1000Piece
       {R"(c:\data\my rep.)", "report.zip", 3, kWin, false},
       {R"(c:\data\a&b.)", "report.zip", 3, kWin, false},
       {R"(c:\data\a^b.)", "report.zip", 3, kWin, false},
+      {R"(c:\data\a[1].)", "report.zip", 3, kWin, false},
       {R"(c:\data\report.)", R"(c:\data\my rep.zip)", 3, kWin, false},
       {R"(c:\data\report.)", R"(c:\data\a&b.zip)", 3, kWin, false},
       {R"(c:\data\report.)", R"(c:\data\a^b.zip)", 3, kWin, false},
+      {R"(c:\data\report.)", R"(c:\data\a]b.zip)", 3, kWin, false},
       {"/home/ann/abcdefg.", "/home/ann/abcdefg.zip", 3, kPosix, true},
       {"/home/ann/abcdefgh.", "/home/ann/abcdefgh.zip", 3, kPosix, false},
       {"/home/my docs/report.", "/home/my docs/report.zip", 3, kPosix, true},
@@ -147,13 +159,48 @@ TEST(NamingTest, MsDosFormNeedsShortPlainNamesInCodePage437AndFewerThan1000Piece
       {"/home/ann/\xe6\x97\xa5.", "/home/ann/x.zip", 3, kPosix, false},
       {"/home/ann/x.", "/home/ann/\xc3\xb8.zip", 3, kPosix, false},
       {"/home/ann/caf\xe9.", "/home/ann/x.zip", 3, kPosix, false},
-      // Every line must fit in 127 bytes: "Echo Finished writing " and the source's name.
-      {"/home/ann/x.", "/home/ann/" + std::string(105, 's'), 3, kPosix, true},
-      {"/home/ann/x.", "/home/ann/" + std::string(106, 's'), 3, kPosix, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.basePath + " | " + c.sourcePath + " | " + std::to_string(c.pieceCount));
     EXPECT_EQ(MsDosFormAllowed(c.basePath, c.sourcePath, c.pieceCount, c.style), c.allowed);
+  }
+}
+
+// The file the batch file rebuilds bears the source's name, so MS-DOS must hold that name as it
+// is: 8.3, no leading point. DOS cuts a longer name or extension short without a word, and the
+// file would come back under another name, so those are not offered either.
+TEST(NamingTest, MsDosFormIsOfferedOnlyWhereDosHoldsTheNameOfTheFileToSplit) {
+  const struct {
+    const char* source;
+    bool allowed;
+  } cases[] = {
+      {"report.zip", true},
+      {"r.z", true},
+      {"abcdefgh.zip", true},
+      {"abcdefgh", true},
+      {"report", true},
+      {"report.", true},
+      {"report.zi", true},
+      {"abcdefghi.zip", false},
+      {"abcdefghi", false},
+      {"report.zipx", false},
+      {"ab.cd.ef", false},
+      {".backup.tar", false},
+      {".bashrc", false},
+      {".zip", false},
+      {"...", false},
+      {"a..b", false},
+      {"caf\xc3\xa9.zip", true},
+      {"caf\xc3\xa9xyzwv.zip", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(MsDosFormAllowed("/home/ann/x.", std::string("/home/ann/") + c.source, 3, kPosix),
+              c.allowed);
+    // The name of the pieces comes from the output name; a leading point is refused there too.
+    EXPECT_EQ(MsDosFormAllowed(DeriveBasePath(std::string("/home/ann/") + c.source, kPosix),
+                               "/home/ann/x.zip", 3, kPosix),
+              c.source[0] != '.' && DeriveBasePath(c.source, kPosix).size() <= 8);
   }
 }
 

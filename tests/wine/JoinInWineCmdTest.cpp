@@ -237,6 +237,11 @@ TEST_F(JoinInWineCmdTest, NamesThatCommandInterpretersTreatSpeciallyJoin) {
       {"a=b.zip", false},
       {"a+b.zip", false},
       {"x!%&^(),;=+ y.zip", false},
+      // Leading points stay part of the name; MS-DOS holds only 8.3 names.
+      {".backup.tar", false},
+      {".bashrc", false},
+      {"ab.cd.ef", false},
+      {"data.zipx", false},
       // Longer than a 127-byte line can hold. cmd, on Windows as in wine, takes no path past 260
       // characters (MAX_PATH), so a name near 255 joins only close to a drive's root.
       {std::string(110, 'n') + ".zip", false},
