@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Toolkit.h"
 #include "split/FileTable.h"
@@ -18,6 +19,9 @@ struct Session {
   // is written (Cancel during a yield), removes it. Shared with the end hook, which may outlive
   // this session.
   std::shared_ptr<std::string> unfinishedFile = std::make_shared<std::string>();
+  // The pieces the running split has created or replaced on the disk it writes: what stopping
+  // the split removes. A disk that has left the drive takes its pieces off the list.
+  std::vector<std::string> piecesOfRun{};
 };
 
 // Makes ending the program close the open files first, and remove an unfinished file.
