@@ -1,11 +1,14 @@
 // The desktop program: the wizard on the Qt backend.
 #include <QApplication>
+#include <QSocketNotifier>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Program.h"
+#include "platform/linux/EndSignals.h"
 #include "platform/qt/EventLoop.h"
 #include "platform/qt/QtToolkit.h"
 #include "split/PosixFileTable.h"
@@ -82,9 +85,19 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(qtMessages);
   ReleaseHeldMessages();
 
+  parvex::IgnoreFileSizeLimitSignal();
   parvex::qt::QtToolkit toolkit(std::move(arguments));
   parvex::PosixFileTable files;
   parvex::Program program(toolkit, files);
+  // A logout or Ctrl+C is noticed by the event loop, also inside a yield of the piece writer.
+  std::unique_ptr<QSocketNotifier> endNotifier;
+  if (const int endSignals = parvex::CatchEndSignals(); endSignals >= 0) {
+    endNotifier = std::make_unique<QSocketNotifier>(endSignals, QSocketNotifier::Read);
+    QObject::connect(endNotifier.get(), &QSocketNotifier::activated, [&toolkit] {
+      if (parvex::TakeEndSignals())
+        toolkit.requestEnd();
+    });
+  }
   program.Start();
   return QApplication::exec();
 }

@@ -136,6 +136,11 @@ void frmMain::EnterPage6() {
   lblDone.setCaption("Please wait...");
   lblDisplay(13).setVisible(false);
   picDONE.setVisible(true);
+  splitting_ = true;
+  const struct Finished {
+    bool& splitting;
+    ~Finished() { splitting = false; }
+  } finished{splitting_};
   try {
     SplitFile(session_, splitWindow(), job.SourcePath, job.BasePath, job.PieceSize, job.PieceCount,
               job.LastPieceSize);

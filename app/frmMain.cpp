@@ -1,14 +1,17 @@
 #include "app/frmMain.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "app/frmDnDST.h"
+#include "split/Naming.h"
 
 namespace parvex {
 
 namespace {
 
 constexpr Bounds kPagePlace{2040, 120, 4335, 3495};
+const char* const kStopQuestion = "Stop splitting? The pieces written so far will be removed.";
 constexpr int kMaxPieceSizeDigits = 9;
 
 FontSpec BoldSansSerif() {
@@ -187,6 +190,12 @@ void frmMain::AttachHandlers() {
   // A hidden or disabled control passes the focus to the field of the page on show.
   FocusFallback = [this] { return FirstField(session_.job.PageIndex); };
   Closing = [this] { cmdCancel_Click(); };
+  // Asked by the system, the split ends as Yes to the stop question ends it, without asking.
+  // A window that is gone has no split to stop.
+  session_.ui.EndRequested = [this, alive = std::weak_ptr<frmMain*>(self_)] {
+    if (alive.lock() && splitting_)
+      StopSplitting(false);
+  };
   cmdNext.Click = [this] { NextButton_Click(); };
   cmdBack.Click = [this] {
     if (!checkingOutputs_)
@@ -240,7 +249,31 @@ bool frmMain::DirectToDisk() const {
 }
 
 void frmMain::cmdCancel_Click() {
+  // A stray key or click must not throw a long split away, nor leave half a set behind.
+  if (splitting_) {
+    if (session_.ui.messageBox(kStopQuestion, msgbox::kYesNo + msgbox::kQuestion +
+                                                  msgbox::kDefaultButton2) != msgbox::kYes)
+      return;
+    StopSplitting(true);
+  }
   session_.ui.endProgram();
+}
+
+void frmMain::StopSplitting(bool personAsked) {
+  Toolkit& ui = session_.ui;
+  if (const auto failed = RemovePiecesOfRun(session_)) {
+    const std::string explanation = "The pieces written so far could not all be removed (" +
+                                    FinalComponent(failed->first) +
+                                    " is still there); remove them yourself.";
+    if (personAsked) {
+      ui.messageBox(FailureMessage(failed->second, explanation),
+                    msgbox::kOkOnly | msgbox::kExclamation);
+    } else {
+      std::fprintf(stderr, "parvex: Error %d: %s. %s\n", failed->second.number(),
+                   failed->second.description().c_str(), explanation.c_str());
+    }
+  }
+  ui.endProgram();
 }
 
 void frmMain::cmdAbout_Click() {

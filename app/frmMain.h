@@ -158,10 +158,17 @@ class frmMain : public Form, public FirstDiskWindow {
   void NextButton_Click();
   void cmdCancel_Click();
   void cmdAbout_Click();
+  // Ends a split that is being written: its pieces go, no batch file is written. A removal
+  // that failed is told to the person, or, when the system ended the program, on stderr.
+  [[noreturn]] void StopSplitting(bool personAsked);
 
   Session& session_;
   // The summary's checks yield while they list a large folder; Next and Back wait for them.
   bool checkingOutputs_ = false;
+  // The piece writer runs: stopping asks first and takes its pieces away.
+  bool splitting_ = false;
+  // Lives as long as the window, for the handlers the toolkit keeps beyond it.
+  std::shared_ptr<frmMain*> self_ = std::make_shared<frmMain*>(this);
   std::map<int, std::unique_ptr<Label>> lblDisplay_;
   std::map<int, std::unique_ptr<Line>> fraLines_;
 };

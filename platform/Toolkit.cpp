@@ -11,4 +11,10 @@ void Toolkit::endProgram() {
   std::abort();  // unreachable: terminate() never returns, which the compiler cannot see
 }
 
+void Toolkit::requestEnd() {
+  if (EndRequested)
+    EndRequested();
+  endProgram();
+}
+
 }  // namespace parvex

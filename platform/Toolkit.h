@@ -17,13 +17,19 @@ class Form;
 namespace msgbox {
 inline constexpr int kOkOnly = 0;
 inline constexpr int kOkCancel = 1;
+inline constexpr int kYesNo = 4;
 inline constexpr int kRetryCancel = 5;
+inline constexpr int kQuestion = 32;
 inline constexpr int kExclamation = 48;
 inline constexpr int kInformation = 64;
+// The second button is the default one.
+inline constexpr int kDefaultButton2 = 256;
 // Answers.
 inline constexpr int kOk = 1;
 inline constexpr int kCancel = 2;
 inline constexpr int kRetry = 4;
+inline constexpr int kYes = 6;
+inline constexpr int kNo = 7;
 }  // namespace msgbox
 
 // The four figures of a free-space query of a drive's root.
@@ -106,6 +112,11 @@ class Toolkit {
   // Runs the end hooks (closing the open files), then stops the program at once.
   [[noreturn]] void endProgram();
   void atEnd(std::function<void()> hook) { endHooks_.push_back(std::move(hook)); }
+  // The system asks the program to end (the session ends, Ctrl+C in a terminal). A backend
+  // calls this from its event loop, never from a signal handler. EndRequested says what ending
+  // means at that moment; without it the program ends.
+  void requestEnd();
+  std::function<void()> EndRequested;
 
   virtual std::string commandLine() const = 0;
   // The program's own executable file.

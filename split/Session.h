@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Toolkit.h"
 #include "split/FileTable.h"
@@ -23,6 +24,9 @@ struct Session {
   // lets it go too.
   std::shared_ptr<std::unique_ptr<OutputSetLock>> outputHold =
       std::make_shared<std::unique_ptr<OutputSetLock>>();
+  // The pieces the running split has created or replaced on the disk it writes: what stopping
+  // the split removes. A disk that has left the drive takes its pieces off the list.
+  std::vector<std::string> piecesOfRun{};
 };
 
 // Makes ending the program close the open files first, remove an unfinished file and let the

@@ -110,6 +110,7 @@ class PieceWriter {
         controls_(controls),
         basePath_(basePath),
         pieceSize_(pieceSize),
+        piecesOfRun_(session.piecesOfRun),
         buffer_(std::make_unique_for_overwrite<char[]>(kChunkSize)) {}
 
   void NoteSource(const std::string& sourcePath) { source_ = files_.Identity(sourcePath); }
@@ -149,6 +150,7 @@ class PieceWriter {
       if (!files_.CreateOrReplaceUnless(FileNumber::Two, name, source_))
         throw SourceUnderAnotherName(name);
     });
+    piecesOfRun_.push_back(name);
   }
 
   // Copies piece n, whose chunk plan is given, from the source into the open piece file.
@@ -205,6 +207,7 @@ class PieceWriter {
   const SplitWindow& controls_;
   const std::string& basePath_;
   std::int32_t pieceSize_;
+  std::vector<std::string>& piecesOfRun_;
   std::optional<FileIdentity> source_;
   std::unique_ptr<char[]> buffer_;
   bool copyInside_ = true;
@@ -235,6 +238,7 @@ void WriteBatchOnDisks(Session& session, const SplitWindow& controls, DiskChange
         if (files.Exists(name))
           files.Delete(name);
       });
+      session.piecesOfRun.clear();
       disks.NextDisk(PieceSize);
     }
   }
@@ -248,6 +252,7 @@ void SplitFile(Session& session, const SplitWindow& controls, std::string Source
                const std::int32_t& LastPieceSize) {
   Toolkit& ui = session.ui;
   FileTable& files = session.files;
+  session.piecesOfRun.clear();
 
   controls.window.setMousePointer(kPointerHourglass);
   // A source that cannot be opened is the caller's to report.
@@ -278,8 +283,11 @@ void SplitFile(Session& session, const SplitWindow& controls, std::string Source
     const bool direct = DirectToDisk(session, controls);
     writer.ClosePiece(direct);
     controls.prgCurrent.setValue(0);
-    if (direct)
+    if (direct) {
+      // The piece is whole on a disk that leaves the drive now.
+      session.piecesOfRun.clear();
       disks.NextDisk(PieceSize);
+    }
   }
 
   ui.yield();
@@ -308,6 +316,33 @@ void SplitFile(Session& session, const SplitWindow& controls, std::string Source
 
   controls.window.setMousePointer(kPointerDefault);
   controls.lblStatus.setCaption("");
+}
+
+std::optional<std::pair<std::string, FileError>> RemovePiecesOfRun(Session& session) {
+  FileTable& files = session.files;
+  try {
+    files.CloseAll();
+  } catch (const FileError&) {
+    // A piece that fails to close is removed next all the same; the source is only read.
+  }
+  std::optional<std::pair<std::string, FileError>> firstFailure;
+  std::optional<FileIdentity> source;
+  try {
+    source = files.Identity(session.job.SourcePath);
+  } catch (const FileError&) {
+    // No file to split to be found: no piece can be it.
+  }
+  for (const std::string& name : session.piecesOfRun) {
+    try {
+      if (files.Exists(name) && !(source && files.Identity(name) == source))
+        files.Delete(name);
+    } catch (const FileError& failure) {
+      if (!firstFailure)
+        firstFailure.emplace(name, failure);
+    }
+  }
+  session.piecesOfRun.clear();
+  return firstFailure;
 }
 
 void WriteRecombineBatch(Session& session, const SplitWindow& controls, const std::string& BasePath,

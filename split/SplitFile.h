@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "split/FileError.h"
 #include "split/Session.h"
 
 namespace parvex {
@@ -30,6 +33,11 @@ struct SplitWindow {
 void SplitFile(Session& session, const SplitWindow& controls, std::string SourcePath,
                std::string BasePath, std::int32_t PieceSize, const std::int32_t& PieceCount,
                const std::int32_t& LastPieceSize);
+
+// Stopping a split while it is written: closes the open files and removes the pieces this run
+// has created or replaced on the disk it writes, never the file to split. Gives the first removal
+// that failed, with the piece's name; the others are tried all the same.
+std::optional<std::pair<std::string, FileError>> RemovePiecesOfRun(Session& session);
 
 // Writes the batch file BasePath + "BAT" for the given pieces.
 void WriteRecombineBatch(Session& session, const SplitWindow& controls, const std::string& BasePath,

@@ -1,8 +1,11 @@
 // The whole wizard on the Qt backend: a click on Cancel queued while the pieces are written is
-// handled in one of the writer's yields and ends the program there.
+// handled in one of the writer's yields, which asks whether to stop there.
 #include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +23,7 @@
 namespace parvex::qt {
 namespace {
 
-TEST(QtSplitTest, ACancelClickQueuedDuringTheSplitEndsItInAYield) {
+TEST(QtSplitTest, ACancelClickQueuedDuringTheSplitAsksInAYieldAndYesRemovesThePieces) {
   // The statement runs in a fresh copy of the tests, which shares only the settings folder.
   const std::filesystem::path folder =
       std::filesystem::path(std::getenv("PARVEX_QT_TEST_SETTINGS")) / "split";
@@ -37,19 +40,43 @@ TEST(QtSplitTest, ACancelClickQueuedDuringTheSplitEndsItInAYield) {
         Program program(toolkit, files);
         program.Start();
         frmMain& main = program.main();
+        std::string seen;
         toolkit.atEnd([&] {
-          std::ofstream(marker) << (main.mousePointer() == kPointerHourglass ? "writing" : "idle");
+          std::ofstream(marker) << seen
+                                << (main.mousePointer() == kPointerHourglass ? "writing" : "idle");
         });
         main.cmdNext_Click();
         main.txtFTSName.setText(source);
         for (int page = 2; page <= 5; ++page)
           main.cmdNext_Click();
+        // The first question is answered No with Esc, the second Yes.
+        int asked = 0;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+          auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+          if (box == nullptr || !box->isVisible())
+            return;
+          ++asked;
+          seen += box->text().toStdString() + "|" + std::to_string(box->icon()) + "|" +
+                  std::to_string(box->defaultButton() == box->button(QMessageBox::No)) + "|";
+          if (asked == 1) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            PostClick(toolkit.widget(main, main.cmdCancel));
+          } else {
+            box->button(QMessageBox::Yes)->click();
+          }
+        });
+        poll.start();
         PostClick(toolkit.widget(main, main.cmdCancel));
         main.cmdNext_Click();  // Finish
       },
       ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(testing::ReadFile(marker), "writing");
-  EXPECT_FALSE(std::filesystem::exists(folder / "msie301.003"));
+  const std::string question = "Stop splitting? The pieces written so far will be removed.|" +
+                               std::to_string(QMessageBox::Question) + "|1|";
+  EXPECT_EQ(testing::ReadFile(marker), question + question + "writing");
+  EXPECT_EQ(testing::ReadFile(source), testing::PatternBytes(3000000));
+  EXPECT_FALSE(std::filesystem::exists(folder / "msie301.001"));
   EXPECT_FALSE(std::filesystem::exists(folder / "msie301.BAT"));
 }
 

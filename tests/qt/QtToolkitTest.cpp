@@ -79,6 +79,10 @@ TEST(QtToolkitTest, MessageBoxesShowTheirButtonsAndReturnTheAnswer) {
       {msgbox::kOkCancel, QMessageBox::Ok, QMessageBox::NoIcon, msgbox::kOk},
       {msgbox::kExclamation, QMessageBox::Ok, QMessageBox::Warning, msgbox::kOk},
       {msgbox::kInformation, QMessageBox::Ok, QMessageBox::Information, msgbox::kOk},
+      {msgbox::kYesNo + msgbox::kQuestion + msgbox::kDefaultButton2, QMessageBox::Yes,
+       QMessageBox::Question, msgbox::kYes},
+      {msgbox::kYesNo + msgbox::kQuestion + msgbox::kDefaultButton2, QMessageBox::No,
+       QMessageBox::Question, msgbox::kNo},
   };
   QtToolkit toolkit({});
   for (const Case& c : cases) {
@@ -103,6 +107,18 @@ TEST(QtToolkitTest, EscapeAnswersCancel) {
   QtToolkit toolkit({});
   WhenShown<QMessageBox>([](QMessageBox& box) { box.escapeButton()->click(); });
   EXPECT_EQ(toolkit.messageBox("Retry?", msgbox::kRetryCancel), msgbox::kCancel);
+}
+
+// A question whose second button is the default: Enter and Esc both answer No.
+TEST(QtToolkitTest, EnterAndEscapeAnswerNoToAQuestionWhoseDefaultIsNo) {
+  QtToolkit toolkit({});
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    WhenShown<QMessageBox>([key](QMessageBox& box) { QTest::keyClick(&box, key); });
+    EXPECT_EQ(
+        toolkit.messageBox("Stop?", msgbox::kYesNo + msgbox::kQuestion + msgbox::kDefaultButton2),
+        msgbox::kNo)
+        << "key " << key;
+  }
 }
 
 TEST(QtToolkitTest, SettingsKeepTheirTextsPerApplicationAndSection) {

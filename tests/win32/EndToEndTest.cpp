@@ -3,6 +3,7 @@
 // beside the file.
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -192,6 +193,172 @@ TEST(EndToEndTest, ADroppedFileIsSplitByTheQuickSplitsOkay) {
   EXPECT_EQ(batch.size(), 191u);
   EXPECT_FALSE(fs::exists(folder / "msie301.004"));
   fs::remove_all(folder);
+}
+
+// parvex.exe splitting a dropped file while a person presses Esc or the window's close box: the
+// program asks whether to stop. The writer is held (its thread suspended) at the first piece
+// while the key is posted, so that no step races it.
+class StopWhileWritingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / (L"parvex stop " + std::to_wstring(GetCurrentProcessId()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    source = folder / "big.bin";
+    bytes.assign(20000000, '\0');
+    std::uint32_t state = 2024;
+    for (char& byte : bytes) {
+      state = state * 1103515245u + 12345u;
+      byte = static_cast<char>(state >> 24);
+    }
+    std::ofstream(source, std::ios::binary) << bytes;
+    std::ofstream(folder / "big.txt") << "kept";
+  }
+  void TearDown() override {
+    if (started.hProcess != nullptr) {
+      TerminateProcess(started.hProcess, 1);
+      CloseHandle(started.hThread);
+      CloseHandle(started.hProcess);
+    }
+    fs::remove_all(folder);
+  }
+
+  // Starts the quick split, presses Okay in the about box and the quick-split dialog, and holds
+  // the writer once the first piece is there; gives the main window.
+  HWND StartAndHoldTheWriter() {
+    const fs::path program = ThisProgramsFolder() / "parvex.exe";
+    std::wstring commandLine = L"\"" + program.wstring() + L"\" \"" + source.wstring() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.c_str(), &startup, &started))
+      return nullptr;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(folder / "big.001") && std::chrono::steady_clock::now() < deadline) {
+      for (const HWND window : Shown()) {
+        if (const HWND okay = ButtonIn(window, L"&Okay")) {
+          PostMessageW(okay, BM_CLICK, 0, 0);
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (SuspendThread(started.hThread) == static_cast<DWORD>(-1))
+      return nullptr;
+    for (const HWND window : Shown()) {
+      if (TextOf(window) == L"Parvex 2.0")
+        return window;
+    }
+    return nullptr;
+  }
+
+  std::vector<HWND> Shown() const {
+    Windows windows{started.dwProcessId, {}};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows.found;
+  }
+
+  // The message box on show, once there is one.
+  HWND AwaitMessageBox() const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (const HWND window : Shown()) {
+        wchar_t type[16] = {};
+        GetClassNameW(window, type, 16);
+        if (std::wstring(type) == L"#32770")
+          return window;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return nullptr;
+  }
+
+  HWND FocusOf(HWND window) const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return info.hwndFocus != nullptr ? info.hwndFocus : window;
+  }
+
+  static void PostKey(HWND target, WORD key) {
+    const auto scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(target, WM_KEYDOWN, key, scan | 1);
+    PostMessageW(target, WM_KEYUP, key, scan | 1 | (LPARAM{3} << 30));
+  }
+
+  DWORD ExitCode() {
+    WaitForSingleObject(started.hProcess, 60000);
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(started.hProcess, &code);
+    return code;
+  }
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path folder;
+  fs::path source;
+  std::string bytes;
+  PROCESS_INFORMATION started{};
+};
+
+const wchar_t* const kStopQuestion = L"Stop splitting? The pieces written so far will be removed.";
+
+TEST_F(StopWhileWritingTest, EscAsksAndNoGoesOnToTheWholeSet) {
+  const HWND main = StartAndHoldTheWriter();
+  ASSERT_NE(main, nullptr);
+  ASSERT_FALSE(fs::exists(folder / "big.BAT")) << "the split ended before it was held";
+  PostKey(FocusOf(main), VK_ESCAPE);
+  ResumeThread(started.hThread);
+  const HWND box = AwaitMessageBox();
+  ASSERT_NE(box, nullptr) << "Esc asked nothing";
+  EXPECT_EQ(MessageTextOf(box), kStopQuestion);
+  EXPECT_NE(ButtonIn(box, L"&Yes"), nullptr);
+  const HWND no = ButtonIn(box, L"&No");
+  ASSERT_NE(no, nullptr);
+  EXPECT_EQ(FocusOf(box), no) << "No is the default";
+  PostKey(FocusOf(box), VK_RETURN);
+  EXPECT_EQ(ExitCode(), 0u);
+  std::string joined;
+  for (int n = 1; n <= 14; ++n) {
+    wchar_t name[16];
+    swprintf(name, 16, L"big.%03d", n);
+    joined += ReadAll(folder / name);
+  }
+  EXPECT_TRUE(joined == bytes) << "the pieces are not the file";
+  EXPECT_TRUE(fs::exists(folder / "big.BAT"));
+}
+
+TEST_F(StopWhileWritingTest, TheCloseBoxAsksAndYesRemovesThePiecesAndWritesNoBatchFile) {
+  const HWND main = StartAndHoldTheWriter();
+  ASSERT_NE(main, nullptr);
+  ASSERT_FALSE(fs::exists(folder / "big.BAT")) << "the split ended before it was held";
+  // What a click on the close box sends.
+  PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+  ResumeThread(started.hThread);
+  const HWND box = AwaitMessageBox();
+  ASSERT_NE(box, nullptr) << "the close box asked nothing";
+  EXPECT_EQ(MessageTextOf(box), kStopQuestion);
+  PostKey(FocusOf(box), 'Y');
+  EXPECT_EQ(ExitCode(), 0u);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"big.bin", "big.txt"}));
+  EXPECT_TRUE(ReadAll(source) == bytes);
+}
+
+// The session ends while the pieces are written: no question, and the pieces go as with Yes.
+TEST_F(StopWhileWritingTest, TheEndOfTheSessionEndsAsYesDoes) {
+  const HWND main = StartAndHoldTheWriter();
+  ASSERT_NE(main, nullptr);
+  ASSERT_FALSE(fs::exists(folder / "big.BAT")) << "the split ended before it was held";
+  PostMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  ResumeThread(started.hThread);
+  EXPECT_EQ(ExitCode(), 0u);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"big.bin", "big.txt"}));
 }
 
 }  // namespace

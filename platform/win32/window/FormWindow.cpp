@@ -10,6 +10,7 @@
 #include "platform/DriveList.h"
 #include "platform/OptionButton.h"
 #include "platform/PictureBox.h"
+#include "platform/Toolkit.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/window/FormWindowParts.h"
 #include "platform/win32/window/WindowToolkit.h"
@@ -203,6 +204,12 @@ LRESULT FormWindow::formMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // The model decides; a window without a Closing handler stays open.
       if (form_ != nullptr)
         Raise(form_->Closing);
+      return 0;
+    case WM_ENDSESSION:
+      // The session ends (a logout, a shutdown): the program ends as the model sees fit now,
+      // before the system ends the process.
+      if (wParam != FALSE && form_ != nullptr)
+        form_->toolkit().requestEnd();
       return 0;
     case WM_SETCURSOR:
       if (form_ != nullptr && form_->mousePointer() == kPointerHourglass) {
