@@ -27,12 +27,15 @@ class PosixFileTable final : public FileTable {
   void CreateOrReplace(FileNumber file, const std::string& path) override;
   bool CreateOrReplaceUnless(FileNumber file, const std::string& path,
                              const std::optional<FileIdentity>& keep) override;
+  void CreateNew(FileNumber file, const std::string& path) override;
+  void Rename(const std::string& from, const std::string& to) override;
   void CheckReplaceable(const std::string& path) override;
   void Read(FileNumber file, std::int64_t position, std::span<char> buffer) override;
   void Write(FileNumber file, std::int64_t position, std::span<const char> data) override;
   bool CopyRange(FileNumber from, std::int64_t fromPosition, FileNumber to, std::int64_t toPosition,
                  std::int64_t size) override;
   void Sync(FileNumber file) override;
+  void Flush(FileNumber file) override;
   void Close(FileNumber file) override;
   bool IsOpen(FileNumber file) const override;
   void Delete(const std::string& path) override;

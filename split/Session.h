@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Toolkit.h"
@@ -18,6 +20,9 @@ struct Session {
   // is written (Cancel during a yield), removes it. Shared with the end hook, which may outlive
   // this session.
   std::shared_ptr<std::string> unfinishedFile = std::make_shared<std::string>();
+  // The file system of the first disk that the first-disk check accepted, so that the writer
+  // knows that disk again; nothing until one is accepted.
+  std::optional<std::uint64_t> acceptedDisk = std::nullopt;
 };
 
 // Makes ending the program close the open files first, and remove an unfinished file.
