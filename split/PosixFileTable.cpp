@@ -264,6 +264,15 @@ bool PosixFileTable::CreateOrReplaceUnless(FileNumber file, const std::string& p
   }
 }
 
+bool MayBeKeptAsItIs(int folder, const char* name) {
+  constexpr std::uint64_t kKept = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
+  struct statx info {};
+  if (::statx(folder, name, AT_SYMLINK_NOFOLLOW, 0, &info) != 0 ||
+      (info.stx_attributes_mask & kKept) != kKept)
+    return true;
+  return (info.stx_attributes & kKept) != 0;
+}
+
 void PosixFileTable::CreateNew(FileNumber file, const std::string& path) {
   Open(file, path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
 }

@@ -51,4 +51,9 @@ class PosixFileTable final : public FileTable {
   std::array<int, 2> descriptors_{-1, -1};
 };
 
+// Whether the file `name` in the folder open as `folder` may be one that the system keeps from
+// being emptied or removed (immutable, append-only): true unless its file system tells that it is
+// neither, in one look that opens nothing.
+bool MayBeKeptAsItIs(int folder, const char* name);
+
 }  // namespace parvex
