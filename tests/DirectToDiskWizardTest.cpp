@@ -138,7 +138,8 @@ TEST_F(DisksUnderTheirLabelsTest, EachPieceGoesToTheFolderItsDiskIsMountedAt) {
   const std::vector<std::string> log = files.Log();
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[log.size() - 3], "Sync 2");
-  EXPECT_EQ(log.back(), "Rename " + Disk(3) + "/msie301.$$$ " + Disk(3) + "/msie301.BAT");
+  const std::string onDisk3 = Disk(3) + kDriveSeparator + "msie301.";
+  EXPECT_EQ(log.back(), "Rename " + onDisk3 + "$$$ " + onDisk3 + "BAT");
   EXPECT_EQ(toolkit.releasedDisks(), (std::vector<std::string>{floppy, Disk(2), Disk(3)}));
 }
 
