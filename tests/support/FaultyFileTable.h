@@ -34,7 +34,8 @@ enum class FileOp {
 
 // A file table that forwards to a real one and fails where a test tells it to. An injected failure
 // is thrown before the call is forwarded, so nothing happens on disk; a short read is the one
-// exception, as it stands for a file that shrank under the reader.
+// exception, as it stands for a read that the system ended early, the file itself unchanged (a file
+// that truly shrank is made by changing the file).
 class FaultyFileTable final : public FileTable {
  public:
   explicit FaultyFileTable(FileTable& inner) : inner_(inner) {}
