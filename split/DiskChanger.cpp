@@ -1,6 +1,7 @@
 #include "split/DiskChanger.h"
 
 #include "split/DiskFigures.h"
+#include "split/FileError.h"
 #include "split/PathStyle.h"
 
 namespace parvex {
@@ -9,6 +10,7 @@ namespace {
 
 constexpr int kNextDiskStyle = msgbox::kOkCancel + msgbox::kExclamation;
 const char* const kNextDiskPrompt = "Please insert the next disk.";
+const char* const kBatchDiskPrompt = "Please insert the next disk. It will hold the batch file.";
 const char* const kDiskRefused =
     "This disk won't work.  Try another... (add a more descriptive error message!)";
 
@@ -24,13 +26,31 @@ bool IsUnderRoot(const std::string& path, const std::string& root) {
 
 }  // namespace
 
-DiskChanger::DiskChanger(Toolkit& ui, std::string drive, std::string basePath)
-    : ui_(ui), root_(std::move(drive)), basePath_(std::move(basePath)) {}
+DiskChanger::DiskChanger(Toolkit& ui, FileTable& files, std::string drive, std::string basePath,
+                         std::optional<std::uint64_t> accepted)
+    : ui_(ui),
+      files_(files),
+      root_(std::move(drive)),
+      basePath_(std::move(basePath)),
+      accepted_(accepted) {}
 
 void DiskChanger::NextDisk(std::int64_t pieceSize) {
+  Change(pieceSize, kNextDiskPrompt);
+}
+
+void DiskChanger::NextDiskForBatch(std::int64_t pieceSize) {
+  Change(pieceSize, kBatchDiskPrompt);
+}
+
+void DiskChanger::RequireAcceptedDisk() {
+  if (accepted_ && FileSystemOf(files_, root_) != accepted_)
+    throw MakeFileError(errors::kDiskNotReady);
+}
+
+void DiskChanger::Change(std::int64_t pieceSize, const char* prompt) {
   ReleasedDisk released = ui_.releaseDisk(root_);
   for (;;) {
-    if (ui_.messageBox(kNextDiskPrompt, kNextDiskStyle) == msgbox::kCancel)
+    if (ui_.messageBox(prompt, kNextDiskStyle) == msgbox::kCancel)
       ui_.endProgram();
     const std::string found = ui_.findDisk(released);
     if (!found.empty()) {
@@ -38,6 +58,7 @@ void DiskChanger::NextDisk(std::int64_t pieceSize) {
       if (disk.used < 1 && disk.free != 0 && disk.free == pieceSize) {
         basePath_ = OnOtherDisk(basePath_, root_, found);
         root_ = found;
+        accepted_ = FileSystemOf(files_, found);
         return;
       }
       // A refused disk may come out as safely as a written one.
@@ -49,6 +70,13 @@ void DiskChanger::NextDisk(std::int64_t pieceSize) {
 
 void DiskChanger::LetGo() {
   ui_.releaseDisk(root_);
+}
+
+std::optional<std::uint64_t> FileSystemOf(FileTable& files, const std::string& drive) {
+  const std::optional<FileIdentity> root = files.Identity(DriveRoot(drive));
+  if (!root)
+    return std::nullopt;
+  return root->device;
 }
 
 std::string OnOtherDisk(const std::string& path, const std::string& oldRoot,

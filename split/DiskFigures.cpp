@@ -27,6 +27,7 @@ DiskBytes MeasureDisk(const DiskFreeSpace& figures) {
       SaturatingProduct(figures.sectorsPerCluster, figures.bytesPerSector, figures.freeClusters);
   bytes.total =
       SaturatingProduct(figures.sectorsPerCluster, figures.bytesPerSector, figures.totalClusters);
+  bytes.cluster = SaturatingProduct(figures.sectorsPerCluster, figures.bytesPerSector, 1);
   // Both lie in 0..max, so the difference cannot overflow.
   bytes.used = bytes.total - bytes.free;
   return bytes;

@@ -14,6 +14,7 @@ struct DiskBytes {
   std::int64_t free = 0;
   std::int64_t total = 0;
   std::int64_t used = 0;
+  std::int64_t cluster = 0;  // the unit a file takes room in
 };
 
 DiskBytes MeasureDisk(const DiskFreeSpace& figures);

@@ -60,8 +60,15 @@ class FileTable {
     CreateOrReplace(file, path);
     return true;
   }
+  // Creates a file that no name bears yet, for writing; a name that anything bears already fails
+  // with 58 "File already exists" and is left as it is.
+  virtual void CreateNew(FileNumber file, const std::string& path) = 0;
+  // Gives the file named `from` the name `to` in one step, in place of whatever bore that name
+  // (a link itself, not its target); both names are in one folder.
+  virtual void Rename(const std::string& from, const std::string& to) = 0;
   // Fails, touching nothing, as CreateOrReplace would fail on a name that something already
-  // bears: 75 for a folder, FIFO or device, 70 for a file this user may not write. A name that
+  // bears: 75 for a folder, FIFO or device, 70 for a file this user may not write or that the
+  // system keeps from being emptied or removed (immutable, append-only). A name that
   // is not there passes when its folder is; a missing folder fails with 76.
   virtual void CheckReplaceable(const std::string& path) = 0;
   // Fills `buffer` from `position`; fewer bytes than asked fails with 62 "Input past end of file".
@@ -80,6 +87,8 @@ class FileTable {
   // Puts the open file's bytes, and everything else written to its file system, on the disk
   // itself, so that the disk may be taken out once the file is closed.
   virtual void Sync(FileNumber file) = 0;
+  // Puts the open file's own bytes on the disk, and nothing else of its file system.
+  virtual void Flush(FileNumber file) = 0;
   // Closes one file; closing a file that is not open does nothing.
   virtual void Close(FileNumber file) = 0;
   // Closes both files; a failure is reported once both have been tried.

@@ -4,6 +4,8 @@
 
 #include "platform/DriveList.h"
 #include "platform/TextBox.h"
+#include "split/BatchText.h"
+#include "split/DiskChanger.h"
 #include "split/DiskFigures.h"
 #include "split/Naming.h"
 
@@ -23,6 +25,30 @@ const char* Refusal(const DiskBytes& disk, std::int64_t fileSize) {
   return nullptr;
 }
 
+// The room `bytes` take on a disk that hands out room a cluster at a time.
+std::int64_t RoomFor(std::int64_t bytes, std::int64_t cluster) {
+  return cluster > 0 ? (bytes + cluster - 1) / cluster * cluster : bytes;
+}
+
+// Whether the batch file, in either form, finds room on the last disk beside the last piece;
+// the writer puts it on one more disk when it does not.
+bool BatchFitsBesideLastPiece(const SplitJob& job, const DiskBytes& disk,
+                              const std::string& outputName) {
+  const std::int64_t room = disk.free - RoomFor(job.LastPieceSize, disk.cluster);
+  const std::string baseName = FinalComponent(DeriveBasePath(outputName));
+  const std::string sourceName = FinalComponent(job.SourcePath);
+  for (const BatchForm form : {BatchForm::Windows95, BatchForm::MsDos}) {
+    RecombineBatchLines lines(form, baseName, sourceName, job.PieceCount);
+    std::int64_t bytes = 0;
+    for (std::optional<std::string> line = lines.Next(); line; line = lines.Next()) {
+      bytes += static_cast<std::int64_t>(line->size()) + (bytes > 0 ? 2 : 0);
+      if (RoomFor(bytes, disk.cluster) > room)
+        return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void CheckFirstDisk(Session& session, FirstDiskWindow& window) {
@@ -30,15 +56,19 @@ void CheckFirstDisk(Session& session, FirstDiskWindow& window) {
   const SplitJob& job = session.job;
   const std::string drive = window.DirectDrive().drive();
 
-  window.OutputNameBox().setText(OnDrive(drive, FinalComponent(job.SourcePath)));
+  const std::string outputName = OnDrive(drive, FinalComponent(job.SourcePath));
+  window.OutputNameBox().setText(outputName);
   ui.messageBox("Please insert a blank disk in drive " + drive, msgbox::kOkOnly);
 
   // Measured in 64 bits, so a disk far larger than any floppy is simply too big, never garbage.
   const DiskBytes disk = MeasureDrive(ui, drive);
   if (disk.used <= 0 && disk.free != 0 && disk.free < job.FileSize) {
+    session.acceptedDisk = FileSystemOf(session.files, drive);
     window.PieceSizeBox().setText(std::to_string(disk.free));
-    ui.messageBox("You will need to have " + std::to_string(job.PieceCount) + " disks.",
-                  msgbox::kOkOnly);
+    // The disk the batch file needs is one of them.
+    const std::int64_t disks =
+        std::int64_t{job.PieceCount} + (BatchFitsBesideLastPiece(job, disk, outputName) ? 0 : 1);
+    ui.messageBox("You will need to have " + std::to_string(disks) + " disks.", msgbox::kOkOnly);
     window.cmdNext_Click();
     return;
   }

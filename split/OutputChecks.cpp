@@ -20,6 +20,9 @@
 #include "split/DestinationNames.h"
 #include "split/FileError.h"
 #include "split/Naming.h"
+#ifndef _WIN32
+#include "split/PosixFileTable.h"
+#endif
 
 namespace parvex {
 
@@ -95,11 +98,11 @@ class OutputGuard {
 constexpr long kOverlayMagic = 0x794c7630;
 
 // Looks through the folder once for piece names, by the listing's inode numbers and kinds: a
-// regular file that is not the source needs only the one question whether it may be written (a
-// refusal halfway through the writing would cost the person the old pieces before it); a name
-// that could be the source, or that is not a regular file, or whose kind the listing does not
-// give, gets the whole check. The whole check for each of millions of old pieces would hold the
-// summary for seconds. False when the folder cannot be read.
+// regular file that is not the source needs only the questions whether it may be written and is
+// not kept from being emptied (a refusal halfway through the writing would cost the person the old
+// pieces before it); a name that could be the source, or that is not a regular file, or whose kind
+// the listing does not give, gets the whole check. The whole check for each of millions of old
+// pieces would hold the summary for seconds. False when the folder cannot be read.
 bool SearchedByListing(Toolkit& ui, const OutputGuard& guard, const std::string& folder,
                        const std::string& base, const SplitJob& job,
                        const std::optional<FileIdentity>& source) {
@@ -134,7 +137,8 @@ bool SearchedByListing(Toolkit& ui, const OutputGuard& guard, const std::string&
           (!inodesTell || (static_cast<std::uint64_t>(folderInfo.st_dev) == source->device &&
                            static_cast<std::uint64_t>(entry->d_ino) == source->inode));
       if (entry->d_type == DT_REG && !mayBeSource &&
-          ::faccessat(descriptor, entry->d_name, W_OK, AT_EACCESS) == 0)
+          ::faccessat(descriptor, entry->d_name, W_OK, AT_EACCESS) == 0 &&
+          !MayBeKeptAsItIs(descriptor, entry->d_name))
         continue;
       guard.Check(folder + std::string(name));
     }

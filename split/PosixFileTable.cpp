@@ -1,6 +1,8 @@
 #include "split/PosixFileTable.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -56,6 +58,8 @@ int NumberForErrno(int error) {
     case EPERM:
     case EROFS:
       return errors::kPermissionDenied;
+    case EEXIST:
+      return errors::kFileAlreadyExists;
     case ENOSPC:
     case EFBIG:
     case EDQUOT:
@@ -124,6 +128,21 @@ struct stat RegularFileBehind(int descriptor) {
     throw MakeFileError(errors::kPathFileAccess);
   }
   return info;
+}
+
+// Whether the regular file at `path` is immutable or append-only. A file that cannot be opened
+// to read, or a file system without such flags, says nothing here; the other checks still apply.
+bool IsKeptAsItIs(const std::string& path) {
+  int descriptor = -1;
+  do {
+    descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0)
+    return false;
+  int flags = 0;
+  const bool known = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+  ::close(descriptor);
+  return known && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
 }
 
 }  // namespace
@@ -245,8 +264,31 @@ bool PosixFileTable::CreateOrReplaceUnless(FileNumber file, const std::string& p
   }
 }
 
+bool MayBeKeptAsItIs(int folder, const char* name) {
+  constexpr std::uint64_t kKept = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
+  struct statx info {};
+  if (::statx(folder, name, AT_SYMLINK_NOFOLLOW, 0, &info) != 0 ||
+      (info.stx_attributes_mask & kKept) != kKept)
+    return true;
+  return (info.stx_attributes & kKept) != 0;
+}
+
+void PosixFileTable::CreateNew(FileNumber file, const std::string& path) {
+  Open(file, path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+}
+
+void PosixFileTable::Rename(const std::string& from, const std::string& to) {
+  RequireUsableName(from);
+  RequireUsableName(to);
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    throw ErrorForName(errno, to);
+  }
+}
+
 // A link or a file with other names is unlinked rather than written, which needs only the folder,
-// and the probe proves the folder.
+// and the probe proves the folder. A file the system keeps as it is (immutable) or lets only grow
+// (append-only) can be neither emptied nor unlinked, whoever asks; write permission does not show
+// it, its flags do.
 void PosixFileTable::CheckReplaceable(const std::string& path) {
   RequireUsableName(path);
   struct stat info {};
@@ -255,10 +297,14 @@ void PosixFileTable::CheckReplaceable(const std::string& path) {
       return;
     throw ErrorForName(errno, path);
   }
-  if (S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && info.st_nlink > 1))
+  if (S_ISLNK(info.st_mode))
     return;
   if (!S_ISREG(info.st_mode))
     throw MakeFileError(errors::kPathFileAccess);
+  if (IsKeptAsItIs(path))
+    throw MakeFileError(errors::kPermissionDenied);
+  if (info.st_nlink > 1)
+    return;
   if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
     throw ErrorForName(errno, path);
 }
@@ -335,6 +381,12 @@ bool PosixFileTable::CopyRange(FileNumber from, std::int64_t fromPosition, FileN
 void PosixFileTable::Sync(FileNumber file) {
   const int descriptor = OpenDescriptor(file);
   if (::fsync(descriptor) != 0 || ::syncfs(descriptor) != 0) {
+    throw ErrorForDescriptor(errno);
+  }
+}
+
+void PosixFileTable::Flush(FileNumber file) {
+  if (::fsync(OpenDescriptor(file)) != 0) {
     throw ErrorForDescriptor(errno);
   }
 }

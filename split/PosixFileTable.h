@@ -27,12 +27,15 @@ class PosixFileTable final : public FileTable {
   void CreateOrReplace(FileNumber file, const std::string& path) override;
   bool CreateOrReplaceUnless(FileNumber file, const std::string& path,
                              const std::optional<FileIdentity>& keep) override;
+  void CreateNew(FileNumber file, const std::string& path) override;
+  void Rename(const std::string& from, const std::string& to) override;
   void CheckReplaceable(const std::string& path) override;
   void Read(FileNumber file, std::int64_t position, std::span<char> buffer) override;
   void Write(FileNumber file, std::int64_t position, std::span<const char> data) override;
   bool CopyRange(FileNumber from, std::int64_t fromPosition, FileNumber to, std::int64_t toPosition,
                  std::int64_t size) override;
   void Sync(FileNumber file) override;
+  void Flush(FileNumber file) override;
   void Close(FileNumber file) override;
   bool IsOpen(FileNumber file) const override;
   void Delete(const std::string& path) override;
@@ -47,5 +50,10 @@ class PosixFileTable final : public FileTable {
 
   std::array<int, 2> descriptors_{-1, -1};
 };
+
+// Whether the file `name` in the folder open as `folder` may be one that the system keeps from
+// being emptied or removed (immutable, append-only): true unless its file system tells that it is
+// neither, in one look that opens nothing.
+bool MayBeKeptAsItIs(int folder, const char* name);
 
 }  // namespace parvex

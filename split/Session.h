@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,9 @@ struct Session {
   // The pieces the running split has created or replaced on the disk it writes: what stopping
   // the split removes. A disk that has left the drive takes its pieces off the list.
   std::vector<std::string> piecesOfRun{};
+  // The file system of the first disk that the first-disk check accepted, so that the writer
+  // knows that disk again; nothing until one is accepted.
+  std::optional<std::uint64_t> acceptedDisk = std::nullopt;
 };
 
 // Makes ending the program close the open files first, remove an unfinished file and let the

@@ -22,22 +22,37 @@ namespace {
 constexpr int kErrorBoxStyle = msgbox::kRetryCancel + msgbox::kExclamation;
 const char* const kErrorExplanation = "Sorry, error trapping is not complete yet.";
 
-// Runs one operation until it succeeds. Retry runs exactly that operation again; Cancel undoes
-// what `onCancel` undoes and ends the program. A full disk passes to the caller when it has a
-// way out of its own.
-template <typename Operation, typename Undo = void (*)()>
+// The pieces laid end to end are the source only if it stayed as it was while they were cut; no
+// Retry mends that, so the refusal passes the writer's error box by.
+class SourceChanged : public FileError {
+ public:
+  SourceChanged()
+      : FileError(Refusal(errors::kPathFileAccess,
+                          "The file to split changed while it was being split, so the pieces do "
+                          "not make it up and no batch file was written; once nothing is "
+                          "changing it, go back to its name and split it again.")) {}
+};
+
+// Runs one operation until it succeeds. Retry runs exactly that operation again, after
+// `beforeRetry`; Cancel ends the program. A full disk passes to the caller when it has a way out
+// of its own.
+template <typename Operation, typename BeforeRetry = void (*)()>
 void UntilDone(
-    Toolkit& ui, Operation&& operation, Undo&& onCancel = [] {}, bool fullDiskPasses = false) {
-  for (;;) {
+    Toolkit& ui, Operation&& operation, bool fullDiskPasses = false,
+    BeforeRetry&& beforeRetry = [] {}) {
+  for (bool retry = false;; retry = true) {
     try {
+      if (retry)
+        beforeRetry();
       operation();
       return;
+    } catch (const SourceChanged&) {
+      throw;
     } catch (const FileError& failure) {
       if (fullDiskPasses && failure.number() == errors::kDiskFull)
         throw;
       if (ui.messageBox(FailureMessage(failure, kErrorExplanation), kErrorBoxStyle) !=
           msgbox::kRetry) {
-        onCancel();
         ui.endProgram();
       }
     }
@@ -65,14 +80,10 @@ void RefuseToReplaceSource(FileTable& files, const std::optional<FileIdentity>& 
   }
 }
 
-// The pieces laid end to end are the source only if it stayed as it was while they were cut.
 void RefuseChangedSource(const std::optional<FileStamp>& before,
                          const std::optional<FileStamp>& after, std::int64_t plannedSize) {
   if (!before || !after || *before != *after || before->length != plannedSize) {
-    throw Refusal(errors::kPathFileAccess,
-                  "The file to split changed while it was being split, so the pieces do not make "
-                  "it up and no batch file was written; once nothing is changing it, go back to "
-                  "its name and split it again.");
+    throw SourceChanged();
   }
 }
 
@@ -113,30 +124,29 @@ class PieceWriter {
         piecesOfRun_(session.piecesOfRun),
         buffer_(std::make_unique_for_overwrite<char[]>(kChunkSize)) {}
 
-  void NoteSource(const std::string& sourcePath) { source_ = files_.Identity(sourcePath); }
+  // The source as the writer found it, `plannedSize` bytes long by the plan.
+  void NoteSource(const std::string& sourcePath, std::int64_t plannedSize) {
+    sourcePath_ = sourcePath;
+    plannedSize_ = plannedSize;
+    source_ = files_.Identity(sourcePath);
+    sourceAtStart_ = files_.Stamp(sourcePath);
+  }
+  const std::optional<FileStamp>& SourceAtStart() const { return sourceAtStart_; }
+
+  // Straight to disks, nothing is written unless the disk accepted last is in the drive.
+  void WriteOnDisks(DiskChanger* disks) { disks_ = disks; }
 
   // An older batch file describes pieces this run replaces: it goes before the first of them, so
   // that a run that stops early leaves no set that looks whole.
   void RemoveStaleBatch() {
     const std::string name = BatchName(basePath_);
     UntilDone(ui_, [&] {
+      RequireTheDisk();
       if (!files_.Exists(name))
         return;
       RefuseToReplaceSource(files_, source_, name);
       files_.Delete(name);
     });
-  }
-
-  // What Cancel leaves of a batch file that failed halfway: nothing.
-  void RemovePartialBatch() {
-    try {
-      files_.Close(FileNumber::Two);
-      const std::string name = BatchName(basePath_);
-      if (files_.Exists(name) && !(source_ && files_.Identity(name) == source_))
-        files_.Delete(name);
-    } catch (const FileError&) {
-      // The program ends anyway; the failure already shown is the one that counts.
-    }
   }
 
   void ShowStatus(std::int32_t n, std::int32_t count) {
@@ -147,6 +157,7 @@ class PieceWriter {
   void CreatePiece(std::int32_t n) {
     const std::string name = PieceName(basePath_, n);
     UntilDone(ui_, [&] {
+      RequireTheDisk();
       if (!files_.CreateOrReplaceUnless(FileNumber::Two, name, source_))
         throw SourceUnderAnotherName(name);
     });
@@ -169,8 +180,20 @@ class PieceWriter {
   // A piece on a disk that is about to leave the drive is synced before it is closed.
   void ClosePiece(bool sync) {
     if (sync)
-      UntilDone(ui_, [&] { files_.Sync(FileNumber::Two); });
-    UntilDone(ui_, [&] { files_.Close(FileNumber::Two); });
+      OnTheDisk([&] { files_.Sync(FileNumber::Two); });
+    OnTheDisk([&] { files_.Close(FileNumber::Two); });
+  }
+
+  // UntilDone for an operation on the output; on a disk, each Retry first makes sure that the
+  // disk is still the one accepted.
+  template <typename Operation>
+  void OnTheDisk(Operation&& operation, bool fullDiskPasses = false) {
+    UntilDone(ui_, operation, fullDiskPasses, [&] { RequireTheDisk(); });
+  }
+
+  void RequireTheDisk() {
+    if (disks_)
+      disks_->RequireAcceptedDisk();
   }
 
  private:
@@ -181,20 +204,42 @@ class PieceWriter {
     const std::int64_t inPiece = std::int64_t{c - 1} * kChunkSize;
     const std::int64_t from = pieceStart + inPiece + 1;
     bool copied = false;
-    UntilDone(ui_, [&] {
-      copied = copyInside_ && files_.CopyRange(FileNumber::One, from, FileNumber::Two, inPiece + 1,
-                                               static_cast<std::int64_t>(chunk.size()));
-      if (!copied) {
-        copyInside_ = false;
-        files_.Read(FileNumber::One, from, chunk);
+    OnTheDisk([&] {
+      try {
+        copied =
+            copyInside_ && files_.CopyRange(FileNumber::One, from, FileNumber::Two, inPiece + 1,
+                                            static_cast<std::int64_t>(chunk.size()));
+        if (!copied) {
+          copyInside_ = false;
+          files_.Read(FileNumber::One, from, chunk);
+        }
+      } catch (const FileError& failure) {
+        if (failure.number() == errors::kInputPastEnd)
+          RefuseIfSourceChanged();
+        throw;
       }
     });
     Advance();
     ui_.yield();
     if (!copied)
-      UntilDone(ui_, [&] { files_.Write(FileNumber::Two, inPiece + 1, chunk); });
+      OnTheDisk([&] { files_.Write(FileNumber::Two, inPiece + 1, chunk); });
     Advance();
     ui_.yield();
+  }
+
+  // A read that ends early because the source is no longer what was measured cannot succeed
+  // however often it is tried: the run ends as for any other change of the source, with both
+  // files closed and the pieces written so far left as they are.
+  void RefuseIfSourceChanged() {
+    const std::optional<FileStamp> now = files_.Stamp(sourcePath_);
+    if (sourceAtStart_ && now && *now == *sourceAtStart_ && now->length == plannedSize_)
+      return;
+    try {
+      files_.CloseAll();
+    } catch (const FileError&) {
+      // The refusal says what counts: these pieces are not the file.
+    }
+    throw SourceChanged();
   }
 
   void Advance() {
@@ -208,7 +253,11 @@ class PieceWriter {
   const std::string& basePath_;
   std::int32_t pieceSize_;
   std::vector<std::string>& piecesOfRun_;
+  std::string sourcePath_;
+  std::int64_t plannedSize_ = 0;
   std::optional<FileIdentity> source_;
+  std::optional<FileStamp> sourceAtStart_;
+  DiskChanger* disks_ = nullptr;
   std::unique_ptr<char[]> buffer_;
   bool copyInside_ = true;
 };
@@ -217,29 +266,61 @@ bool DirectToDisk(const Session& session, const SplitWindow& controls) {
   return controls.optDirect.value() || session.job.SplitMode == kSplitModeDirect;
 }
 
-// On disks, a batch file that finds no room on the last disk goes on one more blank disk; the
-// failed one is closed and removed first, so that nothing holds the disk.
+// A batch file that an attempt left unfinished under its temporary name goes; should that fail,
+// the name stays noted for the next attempt or the program's end.
+void RemoveUnfinished(Session& session) {
+  std::string& name = *session.unfinishedFile;
+  if (name.empty())
+    return;
+  session.files.Close(FileNumber::Two);
+  if (session.files.Exists(name))
+    session.files.Delete(name);
+  name.clear();
+}
+
+// Names the batch file is written under until it is whole: beside it, in the same folder, and
+// a name DOS can hold where the batch file's own is one. A name that something bears already is
+// never taken.
+std::string TemporaryBatchName(const std::string& basePath, int attempt) {
+  if (attempt == 0)
+    return basePath + "$$$";
+  return basePath + (attempt < 10 ? "$0" : "$") + std::to_string(attempt);
+}
+constexpr int kTemporaryBatchNames = 100;
+
+void CreateTemporaryBatch(Session& session, const std::string& basePath) {
+  for (int attempt = 0;; ++attempt) {
+    const std::string name = TemporaryBatchName(basePath, attempt);
+    try {
+      session.files.CreateNew(FileNumber::Two, name);
+      *session.unfinishedFile = name;
+      return;
+    } catch (const FileError& failure) {
+      if (failure.number() != errors::kFileAlreadyExists || attempt + 1 == kTemporaryBatchNames)
+        throw;
+    }
+  }
+}
+
+// On disks, a batch file that finds no room on the last disk goes on one more blank disk; what
+// was written of it is removed first, so that nothing holds the disk.
 void WriteBatchOnDisks(Session& session, const SplitWindow& controls, DiskChanger& disks,
                        PieceWriter& writer, const std::string& SourcePath, std::int32_t PieceSize,
                        const std::int32_t& PieceCount) {
   Toolkit& ui = session.ui;
-  FileTable& files = session.files;
   for (;;) {
     try {
-      UntilDone(
-          ui,
-          [&] { WriteRecombineBatch(session, controls, disks.BasePath(), SourcePath, PieceCount); },
-          [&] { writer.RemovePartialBatch(); }, true);
+      writer.OnTheDisk(
+          [&] {
+            writer.RequireTheDisk();
+            WriteRecombineBatch(session, controls, disks.BasePath(), SourcePath, PieceCount);
+          },
+          true);
       break;
     } catch (const FileError&) {
-      const std::string name = BatchName(disks.BasePath());
-      UntilDone(ui, [&] { files.Close(FileNumber::Two); });
-      UntilDone(ui, [&] {
-        if (files.Exists(name))
-          files.Delete(name);
-      });
+      UntilDone(ui, [&] { RemoveUnfinished(session); });
       session.piecesOfRun.clear();
-      disks.NextDisk(PieceSize);
+      disks.NextDiskForBatch(PieceSize);
     }
   }
   disks.LetGo();
@@ -259,10 +340,12 @@ void SplitFile(Session& session, const SplitWindow& controls, std::string Source
   files.Close(FileNumber::One);
   files.OpenForReading(FileNumber::One, SourcePath);
 
-  DiskChanger disks(ui, controls.drvDirect.drive(), BasePath);
+  DiskChanger disks(ui, files, controls.drvDirect.drive(), BasePath, session.acceptedDisk);
   PieceWriter writer(session, controls, disks.BasePath(), PieceSize);
-  writer.NoteSource(SourcePath);
-  const std::optional<FileStamp> sourceAtStart = files.Stamp(SourcePath);
+  const std::int64_t plannedSize = std::int64_t{PieceCount - 1} * PieceSize + LastPieceSize;
+  writer.NoteSource(SourcePath, plannedSize);
+  if (DirectToDisk(session, controls))
+    writer.WriteOnDisks(&disks);
   writer.RemoveStaleBatch();
   ui.yield();
 
@@ -302,16 +385,14 @@ void SplitFile(Session& session, const SplitWindow& controls, std::string Source
   writer.ClosePiece(direct);
 
   UntilDone(ui, [&] { files.Close(FileNumber::One); });
-  RefuseChangedSource(sourceAtStart, files.Stamp(SourcePath),
-                      std::int64_t{PieceCount - 1} * PieceSize + LastPieceSize);
+  RefuseChangedSource(writer.SourceAtStart(), files.Stamp(SourcePath), plannedSize);
   if (direct) {
     // The earlier pieces are on other disks.
     WriteBatchOnDisks(session, controls, disks, writer, SourcePath, PieceSize, PieceCount);
   } else {
     RefuseIncompleteSet(ui, files, BasePath, PieceSize, PieceCount, LastPieceSize);
-    UntilDone(
-        ui, [&] { WriteRecombineBatch(session, controls, BasePath, SourcePath, PieceCount); },
-        [&] { writer.RemovePartialBatch(); });
+    UntilDone(ui,
+              [&] { WriteRecombineBatch(session, controls, BasePath, SourcePath, PieceCount); });
   }
 
   controls.window.setMousePointer(kPointerDefault);
@@ -355,36 +436,48 @@ void WriteRecombineBatch(Session& session, const SplitWindow& controls, const st
   RecombineBatchLines lines(form, baseName, sourceName, PieceCount);
 
   files.Close(FileNumber::Two);
+  RemoveUnfinished(session);
+  // The batch file appears whole or not at all: it is written under a temporary name beside it
+  // and takes its own name only once it is complete and on the disk. The lines joined by CR LF
+  // go a block at a time, so that a long batch file lets the window repaint between its blocks;
+  // should the program end meanwhile, the temporary file goes.
+  CreateTemporaryBatch(session, BasePath);
+  const std::string temporary = *session.unfinishedFile;
   const std::string name = BatchName(BasePath);
-  if (!files.CreateOrReplaceUnless(FileNumber::Two, name, files.Identity(SourcePath)))
-    throw SourceUnderAnotherName(name);
-  // The lines joined by CR LF, written a block at a time. A long batch file lets the window
-  // repaint between its blocks; should the program end meanwhile, the half-written file goes.
-  *session.unfinishedFile = name;
-  const struct Finished {
-    std::string& name;
-    ~Finished() { name.clear(); }
-  } finished{*session.unfinishedFile};
-  std::string block;
-  std::int64_t position = 1;
-  bool first = true;
-  for (std::optional<std::string> line = lines.Next(); line; line = lines.Next()) {
-    if (!first)
-      block += "\r\n";
-    first = false;
-    block += *line;
-    if (block.size() >= kBatchBlockBytes) {
-      files.Write(FileNumber::Two, position, {block.data(), block.size()});
-      position += static_cast<std::int64_t>(block.size());
-      block.clear();
-      session.ui.yield();
+  try {
+    std::string block;
+    std::int64_t position = 1;
+    bool first = true;
+    for (std::optional<std::string> line = lines.Next(); line; line = lines.Next()) {
+      if (!first)
+        block += "\r\n";
+      first = false;
+      block += *line;
+      if (block.size() >= kBatchBlockBytes) {
+        files.Write(FileNumber::Two, position, {block.data(), block.size()});
+        position += static_cast<std::int64_t>(block.size());
+        block.clear();
+        session.ui.yield();
+      }
     }
+    if (!block.empty())
+      files.Write(FileNumber::Two, position, {block.data(), block.size()});
+    if (DirectToDisk(session, controls))
+      files.Sync(FileNumber::Two);
+    else
+      files.Flush(FileNumber::Two);
+    files.Close(FileNumber::Two);
+    RefuseToReplaceSource(files, files.Identity(SourcePath), name);
+    files.Rename(temporary, name);
+    session.unfinishedFile->clear();
+  } catch (const FileError&) {
+    try {
+      RemoveUnfinished(session);
+    } catch (const FileError&) {
+      // Noted still: the next attempt, or the program's end, removes it.
+    }
+    throw;
   }
-  if (!block.empty())
-    files.Write(FileNumber::Two, position, {block.data(), block.size()});
-  if (DirectToDisk(session, controls))
-    files.Sync(FileNumber::Two);
-  files.Close(FileNumber::Two);
 }
 
 }  // namespace parvex

@@ -255,6 +255,19 @@ void Win32FileTable::CreateOrReplace(FileNumber file, const std::string& path) {
   Open(file, path, GENERIC_WRITE, CREATE_ALWAYS, 0);
 }
 
+void Win32FileTable::CreateNew(FileNumber file, const std::string& path) {
+  Open(file, path, GENERIC_WRITE, CREATE_NEW, 0);
+}
+
+void Win32FileTable::Rename(const std::string& from, const std::string& to) {
+  const std::wstring wideFrom = RequireUsableName(from);
+  const std::wstring wideTo = RequireUsableName(to);
+  if (!MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    throw ErrorForName(GetLastError(), wideTo);
+  }
+}
+
 // Opening for writing, without creating or emptying anything, is the test that the replace would
 // pass: it fails for a read-only file, one the user may not write, and one another program holds.
 void Win32FileTable::CheckReplaceable(const std::string& path) {
@@ -331,6 +344,11 @@ void Win32FileTable::Sync(FileNumber file) {
   if (!FlushFileBuffers(OpenHandle(file))) {
     throw ErrorForHandle(GetLastError());
   }
+}
+
+// The system has no lesser flush than the whole of the file's buffers.
+void Win32FileTable::Flush(FileNumber file) {
+  Sync(file);
 }
 
 // The slot is free afterwards in any case: a handle that failed to close is not valid either.

@@ -27,10 +27,13 @@ class Win32FileTable final : public FileTable {
   void OpenBinary(FileNumber file, const std::string& path) override;
   void OpenForReading(FileNumber file, const std::string& path) override;
   void CreateOrReplace(FileNumber file, const std::string& path) override;
+  void CreateNew(FileNumber file, const std::string& path) override;
+  void Rename(const std::string& from, const std::string& to) override;
   void CheckReplaceable(const std::string& path) override;
   void Read(FileNumber file, std::int64_t position, std::span<char> buffer) override;
   void Write(FileNumber file, std::int64_t position, std::span<const char> data) override;
   void Sync(FileNumber file) override;
+  void Flush(FileNumber file) override;
   void Close(FileNumber file) override;
   bool IsOpen(FileNumber file) const override;
   void Delete(const std::string& path) override;

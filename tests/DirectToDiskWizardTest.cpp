@@ -134,9 +134,12 @@ TEST_F(DisksUnderTheirLabelsTest, EachPieceGoesToTheFolderItsDiskIsMountedAt) {
   EXPECT_EQ(FilesOn(Disk(2)), std::set<std::string>{"msie301.002"});
   EXPECT_EQ(FilesOn(Disk(3)), (std::set<std::string>{"msie301.003", "msie301.BAT"}));
   EXPECT_EQ(Piece(floppy, 1) + Piece(Disk(2), 2) + Piece(Disk(3), 3), ReadFile(source));
-  // The last disk is synced after its batch file and let go as well.
+  // The last disk is synced after its batch file, which is then renamed into place, and let go.
   const std::vector<std::string> log = files.Log();
-  EXPECT_EQ(log[log.size() - 2], "Sync 2");
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[log.size() - 3], "Sync 2");
+  const std::string onDisk3 = Disk(3) + kDriveSeparator + "msie301.";
+  EXPECT_EQ(log.back(), "Rename " + onDisk3 + "$$$ " + onDisk3 + "BAT");
   EXPECT_EQ(toolkit.releasedDisks(), (std::vector<std::string>{floppy, Disk(2), Disk(3)}));
 }
 
@@ -175,14 +178,15 @@ TEST_F(DisksUnderTheirLabelsTest, ABatchFileWithoutRoomOnTheLastDiskGoesOnOneMor
   // The last piece takes 3 writes; the batch file's write then finds the disk full.
   ExpectNextDisk(
       3, [&] { files.FailOn(FileOp::Write, files.Calls(FileOp::Write) + 4, errors::kDiskFull); });
-  toolkit.expectMessage("Please insert the next disk.", kNextDisk, msgbox::kOk, [&] {
-    // Nothing of the failed batch file is left open or on the full disk.
-    EXPECT_FALSE(files.IsOpen(FileNumber::Two));
-    EXPECT_EQ(FilesOn(Disk(3)), std::set<std::string>{"msie301.003"});
-    EXPECT_EQ(toolkit.releasedDisks().back(), Disk(3));
-    std::filesystem::create_directory(Disk(4));
-    toolkit.mountNextDisk(Disk(3), Disk(4), kBlankFloppy);
-  });
+  toolkit.expectMessage("Please insert the next disk. It will hold the batch file.", kNextDisk,
+                        msgbox::kOk, [&] {
+                          // Nothing of the failed batch file is left open or on the full disk.
+                          EXPECT_FALSE(files.IsOpen(FileNumber::Two));
+                          EXPECT_EQ(FilesOn(Disk(3)), std::set<std::string>{"msie301.003"});
+                          EXPECT_EQ(toolkit.releasedDisks().back(), Disk(3));
+                          std::filesystem::create_directory(Disk(4));
+                          toolkit.mountNextDisk(Disk(3), Disk(4), kBlankFloppy);
+                        });
   FinishAndExpectDone();
   EXPECT_EQ(FilesOn(Disk(4)), std::set<std::string>{"msie301.BAT"});
   EXPECT_NE(ReadFile(Disk(4) + "/msie301.BAT").find("copy /b"), std::string::npos);

@@ -130,7 +130,7 @@ const Fault kFaults[] = {
      WriterMessage("Error 70: Permission denied"), Way::SameOperation},
     {"create, middle: piece 3", [](auto& f) { f.FailOn(FileOp::CreateOrReplace, 3, 70); },
      WriterMessage("Error 70: Permission denied"), Way::SameOperation},
-    {"create, last: the batch file", [](auto& f) { f.FailOn(FileOp::CreateOrReplace, 5, 70); },
+    {"create, last: the batch file", [](auto& f) { f.FailOn(FileOp::CreateNew, 1, 70); },
      WriterMessage("Error 70: Permission denied"), Way::WholeBatchFile},
     {"create, the only probe", [](auto& f) { f.FailOn(FileOp::OpenBinary, 1, 70); },
      PageMessage("Error 70: Permission denied"), Way::BackToPageFour},
@@ -163,6 +163,11 @@ const Fault kFaults[] = {
      WriterMessage("Error 57: Device I/O error"), Way::SameOperation},
     {"close, last: the batch file", [](auto& f) { f.FailOn(FileOp::Close, 9, 57); },
      WriterMessage("Error 57: Device I/O error"), Way::WholeBatchFile},
+    {"flush, the only one: the batch file", [](auto& f) { f.FailOn(FileOp::Flush, 1, 57); },
+     WriterMessage("Error 57: Device I/O error"), Way::WholeBatchFile},
+    {"rename, the only one: the batch file into place",
+     [](auto& f) { f.FailOn(FileOp::Rename, 1, 70); }, WriterMessage("Error 70: Permission denied"),
+     Way::WholeBatchFile},
     {"close all, first: entering page 5", [](auto& f) { f.FailOn(FileOp::CloseAll, 1, 57); },
      PageMessage("Error 57: Device I/O error"), Way::BackToPageFour},
     {"close all, last: the probe's", [](auto& f) { f.FailOn(FileOp::CloseAll, 2, 57); },
@@ -214,7 +219,10 @@ TEST_F(FaultCampaignTest, TheCleanRunHasTheOperationsTheRowsCount) {
   EXPECT_EQ(f.Calls(FileOp::Length), 1);
   EXPECT_EQ(f.Calls(FileOp::OpenForReading), 2);
   EXPECT_EQ(f.Calls(FileOp::OpenBinary), 1);
-  EXPECT_EQ(f.Calls(FileOp::CreateOrReplace), 5);
+  EXPECT_EQ(f.Calls(FileOp::CreateOrReplace), 4);
+  EXPECT_EQ(f.Calls(FileOp::CreateNew), 1);
+  EXPECT_EQ(f.Calls(FileOp::Flush), 1);
+  EXPECT_EQ(f.Calls(FileOp::Rename), 1);
   EXPECT_EQ(f.Calls(FileOp::Read), 7);
   EXPECT_EQ(f.Calls(FileOp::Write), 8);
   EXPECT_EQ(f.Calls(FileOp::Close), 9);
@@ -262,8 +270,14 @@ TEST_F(FaultCampaignTest, RetryOrGoingOnEndsWithTheOutputOfACleanRun) {
     if (fault.way == Way::SameOperation) {
       EXPECT_EQ(log[failed + 1], log[failed].substr(0, log[failed].find(" !")));
     } else if (fault.way == Way::WholeBatchFile) {
-      EXPECT_EQ(log[failed + 1], "Close 2");
-      EXPECT_EQ(log[failed + 2], "CreateOrReplace 2 " + (run.folder / "msie301.BAT"));
+      // What was written of the failed batch file goes before the box; Retry starts afresh.
+      const std::string temporary = run.folder / "msie301.$$$";
+      std::size_t next = failed + 1;
+      while (next < log.size() && (log[next] == "Close 2" || log[next] == "Delete " + temporary))
+        ++next;
+      ASSERT_LT(next, log.size());
+      EXPECT_EQ(log[next - 1], "Close 2");
+      EXPECT_EQ(log[next], "CreateNew 2 " + temporary);
     }
 
     const Snapshot output = Contents(run.folder.path());

@@ -400,13 +400,14 @@ class StepList {
     Add("Close 1");
     Add("status Working on .BAT file.");
     Add("Close 2");
-    Add("CreateOrReplace 2 msie301.BAT");
+    // Written under a temporary name, on the disk, then renamed into place.
+    Add("CreateNew 2 msie301.$$$");
     const std::string batch =
         RecombineBatchText(BatchForm::Windows95, "msie301.", source, plan.count);
     Add("Write 2 @1 " + std::to_string(batch.size()));
-    if (direct)
-      Add("Sync 2");
+    Add(direct ? "Sync 2" : "Flush 2");
     Add("Close 2");
+    Add("Rename msie301.$$$ msie301.BAT");
     Add("pointer 0");
     Add("status ");
   }
@@ -538,14 +539,15 @@ TEST(SplitFileTest, BatchFileHoldsTheCopyLineInEitherForm) {
   }
 }
 
-// Removes each failed attempt: the failing entry and the `attempt - 1` entries before it.
-Lines WithoutFailedAttempts(Lines log, std::size_t attempt) {
+// Removes each failed attempt: the failing entry, the `attempt - 1` entries before it and the
+// `cleanUp` entries after it.
+Lines WithoutFailedAttempts(Lines log, std::size_t attempt, std::size_t cleanUp = 0) {
   for (std::size_t i = log.size(); i-- > 0;) {
     if (log[i].find(" !") == std::string::npos)
       continue;
     const std::size_t first = i + 1 - attempt;
     log.erase(log.begin() + static_cast<std::ptrdiff_t>(first),
-              log.begin() + static_cast<std::ptrdiff_t>(i + 1));
+              log.begin() + static_cast<std::ptrdiff_t>(i + 1 + cleanUp));
     i = first;
   }
   return log;
@@ -558,7 +560,8 @@ TEST(SplitFileTest, RetryRunsTheFailedOperationAgainAndTheOutputIsAsIfNothingFai
 
   // Four pieces of 2, 2, 2 and 1 chunks: writes 1-7 are the pieces', 8 the batch file's; closes
   // are the source's before opening (1), the pieces' (2-5), the source's (6) and the batch
-  // writer's (7, 8).
+  // writer's (7, 8). A failed batch file goes before the box: its temporary file is closed and
+  // deleted (the clean-up entries).
   const struct {
     const char* name;
     std::function<void(FaultyFileTable&)> inject;
@@ -566,6 +569,7 @@ TEST(SplitFileTest, RetryRunsTheFailedOperationAgainAndTheOutputIsAsIfNothingFai
     int times;
     std::size_t attempt;  // log entries of one failed attempt
     bool inBatchWriter;
+    std::size_t cleanUp = 0;
   } cases[] = {
       {"disk full on a middle write", [](auto& f) { f.FailOn(FileOp::Write, 3, 61); },
        "Error 61: Disk full", 1, 1, false},
@@ -579,13 +583,16 @@ TEST(SplitFileTest, RetryRunsTheFailedOperationAgainAndTheOutputIsAsIfNothingFai
        "Error 57: Device I/O error", 1, 1, false},
       {"the source that will not close", [](auto& f) { f.FailOn(FileOp::Close, 6, 57); },
        "Error 57: Device I/O error", 1, 1, false},
-      {"a batch file that cannot be created",
-       [](auto& f) { f.FailOn(FileOp::CreateOrReplace, 5, 70); }, "Error 70: Permission denied", 1,
-       2, true},
+      {"a batch file that cannot be created", [](auto& f) { f.FailOn(FileOp::CreateNew, 1, 70); },
+       "Error 70: Permission denied", 1, 2, true},
       {"a batch file write on a full disk", [](auto& f) { f.FailOn(FileOp::Write, 8, 61); },
-       "Error 61: Disk full", 1, 3, true},
+       "Error 61: Disk full", 1, 3, true, 2},
+      {"a batch file that will not reach the disk", [](auto& f) { f.FailOn(FileOp::Flush, 1, 57); },
+       "Error 57: Device I/O error", 1, 4, true, 2},
       {"a batch file that will not close", [](auto& f) { f.FailOn(FileOp::Close, 8, 57); },
-       "Error 57: Device I/O error", 1, 4, true},
+       "Error 57: Device I/O error", 1, 5, true, 2},
+      {"a batch file that cannot take its name", [](auto& f) { f.FailOn(FileOp::Rename, 1, 70); },
+       "Error 70: Permission denied", 1, 6, true, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -605,7 +612,7 @@ TEST(SplitFileTest, RetryRunsTheFailedOperationAgainAndTheOutputIsAsIfNothingFai
       EXPECT_EQ(statusAtBox, "Working on .BAT file.");
     }
     EXPECT_TRUE(rig.Outputs() == clean.Outputs());
-    EXPECT_EQ(WithoutFailedAttempts(rig.Log(), c.attempt), clean.Log());
+    EXPECT_EQ(WithoutFailedAttempts(rig.Log(), c.attempt, c.cleanUp), clean.Log());
   }
 }
 
@@ -715,7 +722,11 @@ TEST(SplitFileTest, CancelInTheErrorBoxEndsWithTheEarlierPiecesAndNoBatchFile) {
        "Error 61: Disk full",
        {65534, 32767}},
       {"batch file",
-       [](auto& f) { f.FailOn(FileOp::CreateOrReplace, 5, 70); },
+       [](auto& f) { f.FailOn(FileOp::CreateNew, 1, 70); },
+       "Error 70: Permission denied",
+       {65534, 65534, 65534, 3398}},
+      {"batch file written, not renamed into place",
+       [](auto& f) { f.FailOn(FileOp::Rename, 1, 70); },
        "Error 70: Permission denied",
        {65534, 65534, 65534, 3398}},
   };
@@ -737,6 +748,7 @@ TEST(SplitFileTest, CancelInTheErrorBoxEndsWithTheEarlierPiecesAndNoBatchFile) {
     EXPECT_TRUE(rig.source.starts_with(written));
     EXPECT_FALSE(rig.Exists(PieceName(rig.job.BasePath, std::int64_t(c.pieceSizes.size()) + 1)));
     EXPECT_FALSE(rig.Exists(BatchName(rig.job.BasePath)));
+    EXPECT_FALSE(rig.Exists(rig.job.BasePath + "$$$"));
     EXPECT_FALSE(rig.files.IsOpen(FileNumber::One));
     EXPECT_FALSE(rig.files.IsOpen(FileNumber::Two));
   }
@@ -846,10 +858,12 @@ TEST(SplitFileTest, ALongBatchFileYieldsBetweenItsBlocksAndAnEndMeanwhileLeavesN
     Rig rig;
     rig.Prepare(kFiveThousandPieces);
     int yieldsInTheBatch = 0;
+    bool batchNameSeenUnfinished = false;
     rig.ui.onYield = [&] {
       if (rig.window.lblStatus.caption() != "Working on .BAT file.")
         return;
       ++yieldsInTheBatch;
+      batchNameSeenUnfinished |= rig.Exists(BatchName(rig.job.BasePath));
       if (endWhileWritten)
         rig.ui.endProgram();
     };
@@ -863,6 +877,9 @@ TEST(SplitFileTest, ALongBatchFileYieldsBetweenItsBlocksAndAnEndMeanwhileLeavesN
 
     EXPECT_EQ(ended, endWhileWritten);
     EXPECT_GE(yieldsInTheBatch, 1);
+    // Until it is whole, the batch file is written under another name, which an end removes.
+    EXPECT_FALSE(batchNameSeenUnfinished);
+    EXPECT_FALSE(rig.Exists(rig.job.BasePath + "$$$"));
     EXPECT_EQ(rig.Exists(BatchName(rig.job.BasePath)), !endWhileWritten);
     EXPECT_EQ(rig.Piece(5000), rig.source.substr(4999));
   }
@@ -889,6 +906,7 @@ TEST(SplitFileTest, ASourceThatChangesWhileItIsCutGetsNoBatchFile) {
     const char* name;
     std::function<void(const std::string&)> change;  // at the tenth yield
     std::function<void(const std::string&)> before = {};
+    int piecesMade = 4;  // the pieces begun before the change was found
   } cases[] = {
 #ifndef _WIN32
       // Windows: the split holds the source open against writers, so it cannot change in place.
@@ -907,10 +925,18 @@ TEST(SplitFileTest, ASourceThatChangesWhileItIsCutGetsNoBatchFile) {
          std::filesystem::last_write_time(path + ".new", aWhileAgo);
          std::filesystem::rename(path + ".new", path);
        }},
+      // A read then ends early; no Retry could make it whole.
+      {"cut short in piece 2",
+       [](const std::string& path) { std::filesystem::resize_file(path, 100000); },
+       {},
+       2},
 #endif
       {"longer than when its size was measured",
        {},
        [](const std::string& path) { std::ofstream(path, std::ios::app) << "more"; }},
+      {"shorter than when its size was measured",
+       {},
+       [](const std::string& path) { std::filesystem::resize_file(path, 199999); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -927,7 +953,7 @@ TEST(SplitFileTest, ASourceThatChangesWhileItIsCutGetsNoBatchFile) {
 
     EXPECT_FALSE(rig.Exists(BatchName(rig.job.BasePath)));
     for (int n = 1; n <= 4; ++n)
-      EXPECT_TRUE(rig.Exists(PieceName(rig.job.BasePath, n))) << "piece " << n;
+      EXPECT_EQ(rig.Exists(PieceName(rig.job.BasePath, n)), n <= c.piecesMade) << "piece " << n;
     EXPECT_FALSE(rig.files.IsOpen(FileNumber::One));
     EXPECT_FALSE(rig.files.IsOpen(FileNumber::Two));
   }

@@ -99,7 +99,7 @@ class ChangingDisksTest : public ::testing::Test {
   }
   frmMain& main() { return program_->main(); }
   // Through the wizard to the summary, splitting `source` straight to the first disk.
-  void ToSummary(const std::string& source) {
+  void ToSummary(const std::string& source, int disksNeeded = 3) {
     Start();
     person::Click(main().cmdNext);
     person::Type(main().txtFTSName, source);
@@ -107,7 +107,8 @@ class ChangingDisksTest : public ::testing::Test {
     person::Click(main().optDirect);
     person::ChooseDrive(main().drvDirect, disks[0]);
     toolkit_->expectMessage("Please insert a blank disk in drive " + disks[0], msgbox::kOkOnly);
-    toolkit_->expectMessage("You will need to have 3 disks.", msgbox::kOkOnly);
+    toolkit_->expectMessage("You will need to have " + std::to_string(disksNeeded) + " disks.",
+                            msgbox::kOkOnly);
     person::Click(main().cmdNext);
     person::Click(main().cmdNext);
   }
@@ -184,9 +185,12 @@ TEST_F(ChangingDisksTest, TheBatchFileGoesOnOneMoreDiskWhenTheLastPieceFillsTheL
   RealDrivesToolkit& toolkit = Desktop();
   InsertFirstDisk(Device("stick1"));
   const std::string source = MakeSource(3 * kDiskBytes);
-  ToSummary(source);
+  // The count holds the disk that only the batch file goes on, and its prompt says so.
+  ToSummary(source, 4);
   for (int n = 2; n <= 4; ++n) {
-    toolkit.expectMessage("Please insert the next disk.", kNextDisk, msgbox::kOk, [&, n] {
+    const std::string prompt = n < 4 ? "Please insert the next disk."
+                                     : "Please insert the next disk. It will hold the batch file.";
+    toolkit.expectMessage(prompt, kNextDisk, msgbox::kOk, [&, n] {
       // A disk kept busy by an open file could not be unmounted here.
       TakeOut(disks.back());
       disks.push_back(Insert(Device("stick" + std::to_string(n)), "DISK" + std::to_string(n)));

@@ -184,63 +184,91 @@ TEST(RealDisksTest, AReadOnlyDiskRefusesReplacingAndTheProbe) {
   EXPECT_EQ(ReadFile(disk.path() + "/report.001"), "an older piece");
 }
 
-// Sets or clears the immutable flag; false where the file system has none.
-bool SetImmutable(const std::string& path, bool on) {
+// Sets or clears a file's flag (FS_IMMUTABLE_FL, FS_APPEND_FL); false where the file system has
+// none.
+bool SetFlag(const std::string& path, int flag, bool on) {
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0)
     return false;
   int flags = 0;
   bool done = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
   if (done) {
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    flags = on ? (flags | flag) : (flags & ~flag);
     done = ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
   }
   ::close(descriptor);
   return done;
 }
 
+// Files the system keeps as they are, or lets only grow: write permission does not show it, so
+// the replace check asks the flags. A file with another name too is not emptied but unlinked,
+// which such a flag forbids as well.
+struct KeptFile {
+  const char* name;
+  int flag;
+  bool hardLinked;
+};
+const KeptFile kKeptFiles[] = {
+    {"immutable", FS_IMMUTABLE_FL, false},
+    {"append-only", FS_APPEND_FL, false},
+    {"append-only with another name", FS_APPEND_FL, true},
+};
+
 TEST(RealDisksTest, AFileNobodyMayChangeCannotBeReplaced) {
-  TempFolder folder;
-  const std::string piece = folder / "report.002";
-  WriteFile(piece, "kept as it is");
-  if (!SetImmutable(piece, true))
-    GTEST_SKIP() << "this file system keeps no immutable flag";
-  PosixFileTable files;
+  for (const KeptFile& kept : kKeptFiles) {
+    SCOPED_TRACE(kept.name);
+    TempFolder folder;
+    const std::string piece = folder / "report.002";
+    WriteFile(piece, "kept as it is");
+    if (kept.hardLinked)
+      std::filesystem::create_hard_link(piece, folder / "kept");
+    if (!SetFlag(piece, kept.flag, true))
+      GTEST_SKIP() << "this file system (" << folder.path() << ") keeps no " << kept.name
+                   << " flag";
+    PosixFileTable files;
 
-  const int checked = ErrorNumberOf([&] { files.CheckReplaceable(piece); });
-  const int replaced = ErrorNumberOf([&] { files.CreateOrReplace(FileNumber::Two, piece); });
-  SetImmutable(piece, false);
+    const int checked = ErrorNumberOf([&] { files.CheckReplaceable(piece); });
+    const int replaced = ErrorNumberOf([&] { files.CreateOrReplace(FileNumber::Two, piece); });
+    files.Close(FileNumber::Two);
+    SetFlag(piece, kept.flag, false);
 
-  EXPECT_EQ(checked, errors::kPermissionDenied);
-  EXPECT_EQ(replaced, errors::kPermissionDenied);
-  EXPECT_EQ(ReadFile(piece), "kept as it is");
+    EXPECT_EQ(checked, errors::kPermissionDenied);
+    EXPECT_EQ(replaced, errors::kPermissionDenied);
+    EXPECT_EQ(ReadFile(piece), "kept as it is");
+  }
 }
 
 // The summary refuses such an old piece before anything is written, whether the piece names are
 // looked up one by one or found by listing the folder.
 TEST(RealDisksTest, AnOldPieceNobodyMayChangeIsRefusedOnTheSummary) {
-  for (const std::int32_t pieces : {3, 100}) {
-    SCOPED_TRACE(pieces);
-    TempFolder folder;
-    WriteFile(folder / "data.bin", "source bytes");
-    for (std::int32_t n = 1; n <= pieces; ++n)
-      WriteFile(PieceName(folder / "backup.", n), "old");
-    const std::string kept = PieceName(folder / "backup.", pieces - 1);
-    if (!SetImmutable(kept, true))
-      GTEST_SKIP() << "this file system keeps no immutable flag";
-    headless::HeadlessToolkit ui;
-    PosixFileTable files;
-    SplitJob job;
-    job.SourcePath = folder / "data.bin";
-    job.BasePath = folder / "backup.";
-    job.PieceCount = pieces;
-    Session session{ui, files, job};
+  for (const KeptFile& kept : kKeptFiles) {
+    for (const std::int32_t pieces : {3, 100}) {
+      SCOPED_TRACE(std::string(kept.name) + ", " + std::to_string(pieces) + " pieces");
+      TempFolder folder;
+      WriteFile(folder / "data.bin", "source bytes");
+      for (std::int32_t n = 1; n <= pieces; ++n)
+        WriteFile(PieceName(folder / "backup.", n), "old");
+      const std::string keptPiece = PieceName(folder / "backup.", pieces - 1);
+      if (kept.hardLinked)
+        std::filesystem::create_hard_link(keptPiece, folder / "kept");
+      if (!SetFlag(keptPiece, kept.flag, true))
+        GTEST_SKIP() << "this file system (" << folder.path() << ") keeps no " << kept.name
+                     << " flag";
+      headless::HeadlessToolkit ui;
+      PosixFileTable files;
+      SplitJob job;
+      job.SourcePath = folder / "data.bin";
+      job.BasePath = folder / "backup.";
+      job.PieceCount = pieces;
+      Session session{ui, files, job};
 
-    const int refused = ErrorNumberOf([&] { CheckOutputNames(session, false); });
-    SetImmutable(kept, false);
+      const int refused = ErrorNumberOf([&] { CheckOutputNames(session, false); });
+      SetFlag(keptPiece, kept.flag, false);
 
-    EXPECT_EQ(refused, errors::kPermissionDenied);
-    EXPECT_EQ(ReadFile(kept), "old");
+      EXPECT_EQ(refused, errors::kPermissionDenied);
+      for (std::int32_t n = 1; n <= pieces; ++n)
+        EXPECT_EQ(ReadFile(PieceName(folder / "backup.", n)), "old") << "piece " << n;
+    }
   }
 }
 

@@ -87,6 +87,15 @@ void FaultyFileTable::CreateOrReplace(FileNumber file, const std::string& path) 
       [&](int) { inner_.CreateOrReplace(file, path); });
 }
 
+void FaultyFileTable::CreateNew(FileNumber file, const std::string& path) {
+  Run(FileOp::CreateNew, "CreateNew " + SlotText(file) + " " + path,
+      [&](int) { inner_.CreateNew(file, path); });
+}
+
+void FaultyFileTable::Rename(const std::string& from, const std::string& to) {
+  Run(FileOp::Rename, "Rename " + from + " " + to, [&](int) { inner_.Rename(from, to); });
+}
+
 void FaultyFileTable::CheckReplaceable(const std::string& path) {
   Run(FileOp::CheckReplaceable, "CheckReplaceable " + path,
       [&](int) { inner_.CheckReplaceable(path); });
@@ -119,6 +128,10 @@ bool FaultyFileTable::CopyRange(FileNumber from, std::int64_t fromPosition, File
 
 void FaultyFileTable::Sync(FileNumber file) {
   Run(FileOp::Sync, "Sync " + SlotText(file), [&](int) { inner_.Sync(file); });
+}
+
+void FaultyFileTable::Flush(FileNumber file) {
+  Run(FileOp::Flush, "Flush " + SlotText(file), [&](int) { inner_.Flush(file); });
 }
 
 void FaultyFileTable::Close(FileNumber file) {

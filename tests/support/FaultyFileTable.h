@@ -19,9 +19,12 @@ enum class FileOp {
   OpenBinary,
   OpenForReading,
   CreateOrReplace,
+  CreateNew,
+  Rename,
   Read,
   Write,
   Sync,
+  Flush,
   Close,
   CloseAll,
   CheckReplaceable,
@@ -31,7 +34,8 @@ enum class FileOp {
 
 // A file table that forwards to a real one and fails where a test tells it to. An injected failure
 // is thrown before the call is forwarded, so nothing happens on disk; a short read is the one
-// exception, as it stands for a file that shrank under the reader.
+// exception, as it stands for a read that the system ended early, the file itself unchanged (a file
+// that truly shrank is made by changing the file).
 class FaultyFileTable final : public FileTable {
  public:
   explicit FaultyFileTable(FileTable& inner) : inner_(inner) {}
@@ -47,8 +51,8 @@ class FaultyFileTable final : public FileTable {
   // Calls of `op` so far, failed ones included.
   int Calls(FileOp op) const;
   // Every call of the operations above in order, as "CreateOrReplace 2 /path", "Write 2 @1 32767",
-  // "Close 2", "CloseAll", "CheckReplaceable /path"; a call that threw ends in " !" and its error
-  // number, as "Write 2 @1 5 !61".
+  // "Close 2", "CloseAll", "CheckReplaceable /path", "Rename /from /to"; a call that threw ends in
+  // " !" and its error number, as "Write 2 @1 5 !61".
   std::vector<std::string> Log() const { return log_; }
 
   std::int64_t Length(const std::string& path) override;
@@ -56,12 +60,15 @@ class FaultyFileTable final : public FileTable {
   void OpenBinary(FileNumber file, const std::string& path) override;
   void OpenForReading(FileNumber file, const std::string& path) override;
   void CreateOrReplace(FileNumber file, const std::string& path) override;
+  void CreateNew(FileNumber file, const std::string& path) override;
+  void Rename(const std::string& from, const std::string& to) override;
   void CheckReplaceable(const std::string& path) override;
   void Read(FileNumber file, std::int64_t position, std::span<char> buffer) override;
   void Write(FileNumber file, std::int64_t position, std::span<const char> data) override;
   bool CopyRange(FileNumber from, std::int64_t fromPosition, FileNumber to, std::int64_t toPosition,
                  std::int64_t size) override;
   void Sync(FileNumber file) override;
+  void Flush(FileNumber file) override;
   void Close(FileNumber file) override;
   void CloseAll() override;
   bool IsOpen(FileNumber file) const override { return inner_.IsOpen(file); }
