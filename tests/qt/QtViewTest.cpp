@@ -28,8 +28,10 @@
 #include "platform/PictureBox.h"
 #include "platform/ProgressBar.h"
 #include "platform/TextBox.h"
+#include "platform/linux/DiskLocation.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/qt/Widgets.h"
+#include "posix/PrivateMounts.h"
 #include "support/TempFolder.h"
 
 namespace parvex::qt {
@@ -260,12 +262,15 @@ TEST_F(QtViewTest, ADriveChosenInTheListIsTheModelsDrive) {
 
 TEST_F(QtViewTest, OpeningADriveListReadsTheDrivesMountedNow) {
   // A disk mounted after the list was filled: a real tmpfs where the machine lets us mount one.
-  const testing::TempFolder disk;
-  if (::mount("parvex-test", disk.path().c_str(), "tmpfs", 0, "size=64k") != 0)
-    GTEST_SKIP() << "cannot mount a tmpfs here";
+  const std::string mediaFolder = OwnMediaFolders().front();
+  const testing::PrivateMedia media(mediaFolder);
+  if (!media.ready())
+    GTEST_SKIP() << "no media folder of the test's own can be mounted: " << media.refusal();
+  const testing::TestMount disk("parvex-test", mediaFolder + "/DISK", "tmpfs", 0, "size=64k");
+  ASSERT_TRUE(disk.mounted()) << disk.refusal();
   auto* combo = widgetOf<QComboBox>(form.drvDisks);
   ASSERT_NE(combo, nullptr);
-  const QString mounted = QString::fromStdString(disk.path());
+  const QString mounted = QString::fromStdString(mediaFolder + "/DISK");
   EXPECT_EQ(combo->findText(mounted), -1);
   combo->showPopup();
   EXPECT_NE(combo->findText(mounted), -1);
@@ -274,7 +279,6 @@ TEST_F(QtViewTest, OpeningADriveListReadsTheDrivesMountedNow) {
   EXPECT_EQ(form.drvDisks.drive(), "/") << "the choice stays";
   EXPECT_EQ(combo->currentText(), "/");
   combo->hidePopup();
-  ::umount2(disk.path().c_str(), MNT_DETACH);
 }
 
 TEST_F(QtViewTest, WindowHintsMatchTheBorderStyle) {
