@@ -3,6 +3,7 @@
 #include <sys/mount.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cstdint>
 #include <string>
 
@@ -29,6 +31,7 @@
 #include "platform/ProgressBar.h"
 #include "platform/TextBox.h"
 #include "platform/linux/DiskLocation.h"
+#include "platform/qt/FormView.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/qt/Widgets.h"
 #include "posix/PrivateMounts.h"
@@ -318,6 +321,67 @@ TEST_F(QtViewTest, WindowHintsMatchTheBorderStyle) {
     EXPECT_EQ(toolkit.window(shown)->minimumSize(), toolkit.window(shown)->maximumSize())
         << "fixed size";
   }
+}
+
+TEST_F(QtViewTest, AModalDialogWithNoWindowOfOursOnShowStandsAloneInTheTaskBar) {
+  struct Case {
+    const char* name;
+    bool ownerOnShow;
+    Qt::WindowType type;
+  };
+  const Case cases[] = {
+      {"over the main window: a dialog of it", true, Qt::Dialog},
+      {"alone: a window of its own, which cannot be minimised away", false, Qt::Window},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.ownerOnShow)
+      form.show();
+    else
+      form.hide();
+    TestForm dialog(toolkit);
+    dialog.setDecoration({BorderStyle::FixedDialog, false, true, false, true});
+    dialog.setCaption("Drag and Drop \\ Send To");
+    bool checked = false;
+    QTimer::singleShot(50, [&] {
+      QWidget* shown = toolkit.window(dialog);
+      ASSERT_NE(shown, nullptr);
+      EXPECT_TRUE(shown->isVisible());
+      EXPECT_EQ(shown->windowType(), c.type);
+      EXPECT_EQ(shown->windowFlags() & Qt::WindowMinimizeButtonHint, Qt::WindowFlags());
+      const QWindow* owner = shown->windowHandle()->transientParent();
+      if (c.ownerOnShow)
+        EXPECT_EQ(owner, window->windowHandle());
+      else
+        EXPECT_EQ(owner, nullptr);
+      checked = true;
+      dialog.hide();
+    });
+    dialog.showModal();
+    EXPECT_TRUE(checked);
+  }
+}
+
+TEST_F(QtViewTest, ADriveListShowsLabelsButChoosesByName) {
+  auto* view = dynamic_cast<FormView*>(window);
+  ASSERT_NE(view, nullptr);
+  const std::string disk = "/media/anna/3A1F-0C22";
+  const QString caption = QStringLiteral("Holiday pictures of 2024 (/media/anna/3A1F-0C22)");
+  view->setDriveCaptions([&](const std::string& drive) {
+    return drive == disk ? caption : QString::fromStdString(drive);
+  });
+  form.drvDisks.setDrives({"/", disk});
+  auto* combo = widgetOf<QComboBox>(form.drvDisks);
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(combo->count(), 2);
+  EXPECT_EQ(combo->itemText(1), caption);
+  QTest::keyClick(combo, Qt::Key_Down);
+  EXPECT_EQ(form.drvDisks.drive(), disk);
+  EXPECT_EQ(combo->currentText(), caption);
+  // The list opens wide enough to read the whole of its longest entry.
+  combo->showPopup();
+  EXPECT_GE(combo->view()->width(), combo->fontMetrics().horizontalAdvance(caption));
+  combo->hidePopup();
 }
 
 TEST_F(QtViewTest, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
