@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <string>
@@ -102,6 +103,37 @@ TEST_F(DeadMountTest, ALabelNotReadInTimeLeavesTheDiskByItsNameUntilItComes) {
   }
   EXPECT_EQ(drives.caption(disk), labelled);
   EXPECT_EQ(drives.caption(stale), stale);
+}
+
+// A real labelled disk: an ext4 image on a loop device, mounted in the media folder. Its label is
+// read from the device (udev's links where the machine has them) while the list is made.
+TEST(LabelledDiskTest, ADiskInTheMediaFolderIsListedByItsLabelAndMountPoint) {
+  TempFolder folder;
+  const std::string image = folder / "disk.img";
+  const std::string media = folder / "media/anna";
+  const std::string disk = media + "/DISK1";
+  if (std::system(("truncate -s 2M '" + image + "' && mkfs.ext4 -q -L 'My Disk' '" + image +
+                   "' 2>/dev/null")
+                      .c_str()) != 0)
+    GTEST_SKIP() << "mkfs.ext4 cannot make a labelled disk here";
+  if (const std::string refusal = PrivateMountNamespace(); !refusal.empty())
+    GTEST_SKIP() << "no mount namespace of the test's own (" << refusal << ")";
+  std::filesystem::create_directories(disk);
+  // The kernel mounts an image only through a loop device, which mount(8) sets up and frees
+  // again with the unmount.
+  if (std::system(("mount -o loop '" + image + "' '" + disk + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "no loop device for a disk image here";
+  struct Unmount {
+    std::string at;
+    ~Unmount() {
+      if (::umount2(at.c_str(), 0) != 0)
+        ::umount2(at.c_str(), MNT_DETACH);
+    }
+  } unmount{disk};
+  const LinuxDrives drives(nullptr, {media}, "/root");
+  const auto listed = drives.drives();
+  EXPECT_NE(std::ranges::find(listed, disk), listed.end());
+  EXPECT_EQ(drives.caption(disk), "My Disk (" + disk + ")");
 }
 
 }  // namespace
