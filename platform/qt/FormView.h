@@ -49,7 +49,8 @@ class FormView : public QWidget {
     driveCaptions_ = std::move(captions);
   }
   // Shown with no other window of the program on show: a window of its own, which the task bar
-  // lists, rather than a dialog of a hidden owner that could be minimised out of every sight.
+  // lists and which has no minimise button, rather than an ownerless dialog that the window
+  // manager lets a person minimise out of every sight.
   void standAlone();
 
  protected:

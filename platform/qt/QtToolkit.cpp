@@ -189,7 +189,9 @@ void QtToolkit::runModal(Form& form) {
         view->windowHandle()->setTransientParent(owner->windowHandle());
       }
     } else {
-      view->standAlone();
+      // A framed dialog alone on the screen could be minimised out of every sight.
+      if (view->hasTitleBar())
+        view->standAlone();
       view->setWindowModality(Qt::ApplicationModal);
     }
     view->showIfWanted();

@@ -324,14 +324,22 @@ TEST_F(QtViewTest, WindowHintsMatchTheBorderStyle) {
 }
 
 TEST_F(QtViewTest, AModalDialogWithNoWindowOfOursOnShowStandsAloneInTheTaskBar) {
+  const Form::Decoration framed{BorderStyle::FixedDialog, false, true, false, true};
+  const Form::Decoration frameless{BorderStyle::FixedDialog, false, false, false, false};
   struct Case {
     const char* name;
     bool ownerOnShow;
+    Form::Decoration decoration;
+    const char* caption;
     Qt::WindowType type;
   };
   const Case cases[] = {
-      {"over the main window: a dialog of it", true, Qt::Dialog},
-      {"alone: a window of its own, which cannot be minimised away", false, Qt::Window},
+      {"over the main window: a dialog of it", true, framed, "Drag and Drop \\ Send To",
+       Qt::Dialog},
+      {"alone: a window of its own, which cannot be minimised away", false, framed,
+       "Drag and Drop \\ Send To", Qt::Window},
+      {"alone without a title bar, as the about box: nothing to minimise it by", false, frameless,
+       "", Qt::Dialog},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -340,8 +348,8 @@ TEST_F(QtViewTest, AModalDialogWithNoWindowOfOursOnShowStandsAloneInTheTaskBar) 
     else
       form.hide();
     TestForm dialog(toolkit);
-    dialog.setDecoration({BorderStyle::FixedDialog, false, true, false, true});
-    dialog.setCaption("Drag and Drop \\ Send To");
+    dialog.setDecoration(c.decoration);
+    dialog.setCaption(c.caption);
     bool checked = false;
     QTimer::singleShot(50, [&] {
       QWidget* shown = toolkit.window(dialog);
