@@ -66,7 +66,8 @@ LinuxDrives::LinuxDrives(std::unique_ptr<DiskService> service,
 LinuxDrives::~LinuxDrives() = default;
 
 std::vector<std::string> LinuxDrives::listed(const std::vector<MountEntry>& table) const {
-  return PersonDrives(table, {home_, mediaFolders_});
+  return PersonDrives(table, {home_, mediaFolders_,
+                              service_ ? service_->HiddenDevices() : std::vector<std::string>()});
 }
 
 std::vector<std::string> LinuxDrives::drives() const {

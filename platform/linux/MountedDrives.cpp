@@ -111,7 +111,8 @@ std::vector<std::string> PersonDrives(const std::vector<MountEntry>& table,
   for (const std::string& point : points) {
     const MountEntry& entry = *visible[point];
     if (!HoldsFiles(entry) || entry.root != "/" || IsSnap(entry) ||
-        OfSomeoneElse(point, owner.mediaFolders))
+        OfSomeoneElse(point, owner.mediaFolders) ||
+        std::ranges::find(owner.hiddenDevices, entry.device) != owner.hiddenDevices.end())
       continue;
     if (IsBlockDevice(entry) || InMediaFolder(point, owner.mediaFolders))
       add(entry);

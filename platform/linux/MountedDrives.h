@@ -16,14 +16,17 @@ namespace parvex {
 struct DriveOwner {
   std::string home;
   std::vector<std::string> mediaFolders;
+  // Devices the desktop's disk service keeps from the person.
+  std::vector<std::string> hiddenDevices = {};
 };
 
 // The drives a person saves to, from a mount table: "/", the file system that holds the home
 // folder when it is another one, and every whole file system from a block device or mounted under
 // one of the person's media folders. Never a pseudo file system, a bind mount of a folder, a
 // second mount of a listed device, a snap, or what lies under /run or another person's media
-// folder. Each mount point once, as its last mount there has it; "/" and home first, then the
-// rest in mount order. Nothing is asked of the file systems themselves.
+// folder, nor a device the disk service hides. Each mount point once, as its last mount there has
+// it; "/" and home first, then the rest in mount order. Nothing is asked of the file systems
+// themselves.
 std::vector<std::string> PersonDrives(const std::vector<MountEntry>& table,
                                       const DriveOwner& owner);
 

@@ -106,6 +106,7 @@ TEST(MountedDrivesTest, TheListHoldsWhatAPersonSavesTo) {
     std::string table;
     const char* home;
     std::vector<std::string> drives;
+    std::vector<std::string> hidden = {};
   };
   const Case cases[] = {
       {"a desktop with sticks of two people, snaps and runtime folders",
@@ -150,6 +151,7 @@ TEST(MountedDrivesTest, TheListHoldsWhatAPersonSavesTo) {
   for (const Case& c : cases) {
     DriveOwner owner = anna;
     owner.home = c.home;
+    owner.hiddenDevices = c.hidden;
     EXPECT_EQ(PersonDrives(ParseMountTable(c.table), owner), c.drives) << c.name;
   }
 }
