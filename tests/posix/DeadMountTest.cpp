@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <future>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -66,12 +67,15 @@ TEST_F(DeadMountTest, TheListNamesTheDriveAndItsFreeSpaceFailsAfterTheDeadlineWi
   EXPECT_EQ(figures, (DiskFreeSpace{7, 7, 7, 7}));
 
   // Chosen again, the drive is waited for again, on the query that is still out.
+  // A thread that was joined may still show for a moment while the kernel lets it go.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const std::size_t threads = ThreadsOfThisProcess();
   {
     const Watchdog watchdog("the second free-space query");
     EXPECT_FALSE(drives.diskFreeSpace(stale, figures));
   }
-  EXPECT_EQ(ThreadsOfThisProcess(), threads) << "a second query piled up on the dead mount";
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_LE(ThreadsOfThisProcess(), threads) << "a second query piled up on the dead mount";
 }
 
 TEST_F(DeadMountTest, ALabelNotReadInTimeLeavesTheDiskByItsNameUntilItComes) {
