@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace parvex {
 
@@ -18,6 +19,10 @@ class DiskService {
   // Mounts a file system on a medium in `drive` (as Release named it) that is not mounted yet;
   // where it is now mounted, or empty when there is none or it cannot be mounted.
   virtual std::string MountInDrive(const std::string& drive) = 0;
+
+  // The devices whose file systems the service keeps from a person (an EFI system partition, a
+  // recovery partition), asked within the drives' deadline; none when it does not answer.
+  virtual std::vector<std::string> HiddenDevices() { return {}; }
 };
 
 }  // namespace parvex

@@ -54,8 +54,10 @@ std::vector<MountEntry> EntriesOf(libmnt_table* table) {
     return entries;
   libmnt_fs* fs = nullptr;
   while (mnt_table_next_fs(table, iter.get(), &fs) == 0) {
-    entries.push_back(
-        {Text(mnt_fs_get_source(fs)), Text(mnt_fs_get_target(fs)), Text(mnt_fs_get_fstype(fs))});
+    // The form of /proc/self/mounts has no root field: each entry is a whole file system.
+    const char* root = mnt_fs_get_root(fs);
+    entries.push_back({Text(mnt_fs_get_source(fs)), Text(mnt_fs_get_target(fs)),
+                       Text(mnt_fs_get_fstype(fs)), root == nullptr ? "/" : root});
   }
   return entries;
 }

@@ -11,6 +11,8 @@ struct MountEntry {
   std::string device;  // the first field: what is mounted, as /dev/sdb1
   std::string mountPoint;
   std::string type;
+  // The folder of its file system that is mounted: "/" but for a bind mount of a part of it.
+  std::string root = "/";
   bool operator==(const MountEntry&) const = default;
 };
 

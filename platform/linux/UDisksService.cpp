@@ -2,8 +2,12 @@
 
 #include <systemd/sd-bus.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <vector>
+
+#include "platform/WithinDeadline.h"
 
 namespace parvex {
 
@@ -153,12 +157,17 @@ int ReadInterfaces(sd_bus_message* message, DiskObject& object) {
   return sd_bus_message_exit_container(message);
 }
 
-// Every object of the service; empty when it does not answer.
-std::vector<DiskObject> ManagedObjects(sd_bus* bus) {
+// Every object of the service; empty when it does not answer within `timeout` microseconds
+// (0: the bus's own default).
+std::vector<DiskObject> ManagedObjects(sd_bus* bus, std::uint64_t timeout = 0) {
+  sd_bus_message* rawCall = nullptr;
+  if (sd_bus_message_new_method_call(bus, &rawCall, kService, kRoot,
+                                     "org.freedesktop.DBus.ObjectManager", "GetManagedObjects") < 0)
+    return {};
+  const Message call(rawCall);
   sd_bus_error error = SD_BUS_ERROR_NULL;
   sd_bus_message* raw = nullptr;
-  const int called = sd_bus_call_method(bus, kService, kRoot, "org.freedesktop.DBus.ObjectManager",
-                                        "GetManagedObjects", &error, &raw, "");
+  const int called = sd_bus_call(bus, call.get(), timeout, &error, &raw);
   sd_bus_error_free(&error);
   const Message reply(raw);
   std::vector<DiskObject> objects;
@@ -238,6 +247,21 @@ std::string UDisksService::MountInDrive(const std::string& drive) {
       return mountPoint;
   }
   return {};
+}
+
+std::vector<std::string> UDisksService::HiddenDevices() {
+  const auto deadline = std::chrono::duration_cast<std::chrono::microseconds>(kDriveDeadline);
+  std::vector<std::string> hidden;
+  for (const DiskObject& block :
+       ManagedObjects(bus_, static_cast<std::uint64_t>(deadline.count()))) {
+    if (!block.hintIgnore)
+      continue;
+    for (const std::string& name : {block.device, block.preferredDevice}) {
+      if (!name.empty() && std::ranges::find(hidden, name) == hidden.end())
+        hidden.push_back(name);
+    }
+  }
+  return hidden;
 }
 
 std::unique_ptr<DiskService> SystemDiskService() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/linux/DiskService.h"
 
@@ -21,6 +22,7 @@ class UDisksService final : public DiskService {
 
   std::string Release(const std::string& device) override;
   std::string MountInDrive(const std::string& drive) override;
+  std::vector<std::string> HiddenDevices() override;
 
  private:
   sd_bus* bus_;

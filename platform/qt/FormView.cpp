@@ -202,6 +202,14 @@ void FormView::applyDecoration() {
   }
 }
 
+void FormView::standAlone() {
+  const Qt::WindowFlags flags = windowFlags();
+  if ((flags & Qt::WindowType_Mask) == Qt::Window)
+    return;
+  setWindowFlags((flags & ~Qt::WindowType_Mask & ~Qt::WindowMinimizeButtonHint) | Qt::Window |
+                 Qt::CustomizeWindowHint);
+}
+
 void FormView::mirrorForm() {
   if (form_ == nullptr)
     return;
@@ -504,15 +512,21 @@ void FormView::mirrorKind(Control& control, QWidget* widget) {
           std::find(names.begin(), names.end(), model.drive()) == names.end()) {
         names.push_back(model.drive());
       }
+      QStringList captions;
+      for (const std::string& name : names)
+        captions.push_back(driveCaptions_ ? driveCaptions_(name) : QString::fromStdString(name));
       bool same = combo->count() == static_cast<int>(names.size());
       for (int i = 0; same && i < combo->count(); ++i) {
-        same = combo->itemData(i).toByteArray().toStdString() == names[static_cast<std::size_t>(i)];
+        same =
+            combo->itemData(i).toByteArray().toStdString() == names[static_cast<std::size_t>(i)] &&
+            combo->itemText(i) == captions[i];
       }
       if (!same) {
         const QSignalBlocker quiet(combo);
         combo->clear();
-        for (const std::string& name : names) {
-          combo->addItem(QString::fromStdString(name), QByteArray::fromStdString(name));
+        // The item's data is the drive's name; only its text carries a disk's label.
+        for (std::size_t i = 0; i < names.size(); ++i) {
+          combo->addItem(captions[static_cast<int>(i)], QByteArray::fromStdString(names[i]));
         }
         // A narrow list still opens wide enough for its longest mount point.
         combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 8);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QProgressBar>
@@ -41,6 +44,14 @@ class FormView : public QWidget {
   void requestShow() { showPending_ = true; }
   bool showPending() const { return showPending_; }
   void showIfWanted();
+  // What a drive list shows for a drive's name; the name itself until this is set.
+  void setDriveCaptions(std::function<QString(const std::string& drive)> captions) {
+    driveCaptions_ = std::move(captions);
+  }
+  // Shown with no other window of the program on show: a window of its own, which the task bar
+  // lists and which has no minimise button, rather than an ownerless dialog that the window
+  // manager lets a person minimise out of every sight.
+  void standAlone();
 
  protected:
   bool event(QEvent* event) override;
@@ -79,6 +90,7 @@ class FormView : public QWidget {
 
   Form* form_;
   const QPixmap& logo_;
+  std::function<QString(const std::string&)> driveCaptions_;
   QWidget* client_ = nullptr;
   int border_ = 0;
   bool titleBar_ = true;

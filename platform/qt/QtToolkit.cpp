@@ -137,6 +137,8 @@ FormView* QtToolkit::viewOf(const Form& form) const {
 
 FormView* QtToolkit::buildView(Form& form) {
   auto* view = new FormView(form, logo_);
+  view->setDriveCaptions(
+      [this](const std::string& drive) { return QString::fromStdString(driveCaption(drive)); });
   views_.emplace_back(&form, view);
   return view;
 }
@@ -180,12 +182,17 @@ void QtToolkit::runModal(Form& form) {
       otherView->showIfWanted();
   }
   if (!view->isVisible()) {
-    view->setWindowModality(Qt::ApplicationModal);
     if (QWidget* owner = ownerWindow(&form)) {
+      view->setWindowModality(Qt::ApplicationModal);
       view->winId();
       if (view->windowHandle() != nullptr) {
         view->windowHandle()->setTransientParent(owner->windowHandle());
       }
+    } else {
+      // A framed dialog alone on the screen could be minimised out of every sight.
+      if (view->hasTitleBar())
+        view->standAlone();
+      view->setWindowModality(Qt::ApplicationModal);
     }
     view->showIfWanted();
   }
@@ -374,6 +381,10 @@ std::vector<std::string> QtToolkit::drives() const {
   std::vector<std::string> now = drives_->drives();
   listedDrives_.insert(now.begin(), now.end());
   return now;
+}
+
+std::string QtToolkit::driveCaption(const std::string& drive) const {
+  return drives_->caption(drive);
 }
 
 std::string QtToolkit::currentDrive() const {

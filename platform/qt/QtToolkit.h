@@ -62,6 +62,8 @@ class QtToolkit final : public Toolkit {
   std::optional<std::string> openFileDialog(const FileDialogRequest& request) override;
   std::optional<std::string> saveFileDialog(const FileDialogRequest& request) override;
   std::vector<std::string> drives() const override;
+  // What the drive lists show for a drive: a removable disk's label with its mount point.
+  std::string driveCaption(const std::string& drive) const;
   std::string currentDrive() const override;
   bool diskFreeSpace(const std::string& root, DiskFreeSpace& figures) override;
   ReleasedDisk releaseDisk(const std::string& root) override;

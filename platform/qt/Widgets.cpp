@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <algorithm>
 #include <cmath>
 
@@ -241,6 +243,17 @@ void DriveCombo::showPopup() {
   if (onOpen)
     onOpen();
   QComboBox::showPopup();
+}
+
+void DriveCombo::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  painter.drawComplexControl(QStyle::CC_ComboBox, option);
+  const QRect text =
+      style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideMiddle, text.width());
+  painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 void CaptionFrame::paintEvent(QPaintEvent*) {

@@ -95,13 +95,17 @@ class ModelPushButton : public QPushButton {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-// A drive list that asks for the drives mounted now each time a person opens it.
+// A drive list that asks for the drives mounted now each time a person opens it. Closed, a drive
+// too long for the box loses its middle rather than its end, where mount points differ.
 class DriveCombo : public QComboBox {
  public:
   using QComboBox::QComboBox;
   std::function<void()> onOpen;
 
   void showPopup() override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // Option buttons and check boxes whose mark only the model sets: a click is reported, and the

@@ -17,6 +17,8 @@
 #include "platform/linux/LinuxDrives.h"
 #include "platform/linux/UDisksService.h"
 #include "posix/FakeUDisks.h"
+#include "posix/PrivateMounts.h"
+#include "posix/Watchdog.h"
 #include "split/PosixFileTable.h"
 #include "support/FaultyFileTable.h"
 #include "support/TempFolder.h"
@@ -46,7 +48,11 @@ class RealDrivesToolkit final : public headless::HeadlessToolkit {
 
 class ChangingDisksTest : public ::testing::Test {
  protected:
-  ChangingDisksTest() : media(folder / "media/anna") { std::filesystem::create_directories(media); }
+  ChangingDisksTest() : media(folder / "media/anna") {
+    // What this test mounts goes with its process, whichever way it ends.
+    refusal_ = PrivateMountNamespace();
+    std::filesystem::create_directories(media);
+  }
   ~ChangingDisksTest() override {
     for (auto at = mounted_.rbegin(); at != mounted_.rend(); ++at)
       ::umount2(at->c_str(), MNT_DETACH);
@@ -61,6 +67,8 @@ class ChangingDisksTest : public ::testing::Test {
     const std::string at = media + "/" + label;
     std::filesystem::create_directories(at);
     const std::string options = "size=" + std::to_string(kDiskBytes) + ",mode=0755";
+    if (!refusal_.empty())
+      return {};
     if (::mount(device.c_str(), at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
       refusal_ = std::strerror(errno);
       return {};
@@ -68,6 +76,13 @@ class ChangingDisksTest : public ::testing::Test {
     mounted_.push_back(at);
     return at;
   }
+  // A disk whose file system never answers, mounted at the folder `label` of the media folder.
+  std::string InsertDeadDisk(const std::string& label) {
+    const std::string at = media + "/" + label;
+    dead_.push_back(std::make_unique<DeadFuseMount>(at));
+    return dead_.back()->mounted() ? at : std::string();
+  }
+  std::string DeadDiskRefusal() const { return dead_.empty() ? "" : dead_.back()->refusal(); }
   // A disk's files vanish with its tmpfs, so what it holds is kept on a shelf as it comes out.
   bool TakeOut(const std::string& at) {
     std::filesystem::copy(at, Shelf(at), std::filesystem::copy_options::recursive);
@@ -156,6 +171,7 @@ class ChangingDisksTest : public ::testing::Test {
 
  private:
   std::vector<std::string> mounted_;
+  std::vector<std::unique_ptr<DeadFuseMount>> dead_;
   std::string refusal_;
   std::unique_ptr<RealDrivesToolkit> toolkit_;
   std::unique_ptr<Program> program_;
@@ -249,6 +265,52 @@ TEST_F(ChangingDisksTest, TheQuickSplitLetsTheDiskServiceUnmountAndMountEachDisk
             (std::vector<std::string>{"Unmount fd0", "Eject floppy", "Mount fd0", "Unmount fd0",
                                       "Eject floppy", "Mount fd0", "Unmount fd0", "Eject floppy"}));
   ExpectOnePiecePerDisk(source);
+}
+
+TEST_F(ChangingDisksTest, AFirstDiskThatDoesNotAnswerIsRefusedAsADriveThatCannotBeRead) {
+  RealDrivesToolkit& toolkit = Desktop();
+  const std::string stale = InsertDeadDisk("STALE");
+  if (stale.empty())
+    GTEST_SKIP() << "no FUSE file system can be mounted here (" << DeadDiskRefusal() << ")";
+  const std::string source = MakeSource(2 * kDiskBytes);
+  const Watchdog watchdog("the first-disk check on a drive that does not answer");
+  Start();
+  person::Click(main().cmdNext);
+  person::Type(main().txtFTSName, source);
+  person::Click(main().cmdNext);
+  person::Click(main().optDirect);
+  person::ChooseDrive(main().drvDirect, stale);
+  toolkit.expectMessage("Please insert a blank disk in drive " + stale, msgbox::kOkOnly);
+  toolkit.expectMessage("This disk is not accessable, or is full.", msgbox::kRetryCancel,
+                        msgbox::kCancel);
+  person::Click(main().cmdNext);
+  EXPECT_EQ(toolkit.pendingMessages(), 0u);
+  EXPECT_EQ(main().job().PageIndex, 2);
+  EXPECT_TRUE(main().drvDirect.enabled());
+  EXPECT_EQ(main().drvDirect.drive(), stale);
+}
+
+TEST_F(ChangingDisksTest, ANextDiskThatDoesNotAnswerIsRefusedAndAskedForAgain) {
+  if (const DeadFuseMount probe(folder / "probe"); !probe.mounted())
+    GTEST_SKIP() << "no FUSE file system can be mounted here (" << probe.refusal() << ")";
+  RealDrivesToolkit& toolkit = Desktop();
+  InsertFirstDisk(Device("stick1"));
+  const std::string source = MakeSource(2 * kDiskBytes + 5000);
+  ToSummary(source);
+  std::string stale;
+  toolkit.expectMessage("Please insert the next disk.", kNextDisk, msgbox::kOk, [&] {
+    TakeOut(disks.back());
+    stale = InsertDeadDisk("DISK2");
+  });
+  toolkit.expectMessage(
+      "This disk won't work.  Try another... (add a more descriptive error "
+      "message!)",
+      msgbox::kOkOnly);
+  toolkit.expectMessage("Please insert the next disk.", kNextDisk, msgbox::kCancel);
+  const Watchdog watchdog("the next-disk check on a disk that does not answer");
+  EXPECT_THROW(person::Click(main().cmdNext), headless::ProgramEnded);
+  EXPECT_FALSE(stale.empty()) << DeadDiskRefusal();
+  EXPECT_EQ(toolkit.pendingMessages(), 0u);
 }
 
 }  // namespace

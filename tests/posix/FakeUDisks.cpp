@@ -96,9 +96,9 @@ struct Handlers {
                    void* userdata, sd_bus_error*) {
     return sd_bus_message_append(reply, "o", DrivePath(Of(userdata).block.drive).c_str());
   }
-  static int False(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*,
-                   sd_bus_error*) {
-    return sd_bus_message_append(reply, "b", 0);
+  static int HintIgnore(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
+                        void* userdata, sd_bus_error*) {
+    return sd_bus_message_append(reply, "b", Of(userdata).block.hintIgnore ? 1 : 0);
   }
   static int MountPoints(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
                          void* userdata, sd_bus_error*) {
@@ -152,7 +152,7 @@ const sd_bus_vtable kBlockTable[] = {
     SD_BUS_PROPERTY("Device", "ay", Handlers::Device, 0, 0),
     SD_BUS_PROPERTY("PreferredDevice", "ay", Handlers::Device, 0, 0),
     SD_BUS_PROPERTY("Drive", "o", Handlers::Drive, 0, 0),
-    SD_BUS_PROPERTY("HintIgnore", "b", Handlers::False, 0, 0),
+    SD_BUS_PROPERTY("HintIgnore", "b", Handlers::HintIgnore, 0, 0),
     SD_BUS_VTABLE_END,
 };
 const sd_bus_vtable kFilesystemTable[] = {

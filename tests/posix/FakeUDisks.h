@@ -28,6 +28,7 @@ class FakeUDisks {
     std::string device;
     std::string drive;  // a Drive's name, or empty for none
     std::vector<std::string> mountPoints;
+    bool hintIgnore = false;
   };
 
   FakeUDisks();

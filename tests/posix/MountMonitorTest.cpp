@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "posix/PrivateMounts.h"
 #include "support/TempFolder.h"
 
 namespace parvex {
@@ -22,15 +23,16 @@ bool ReportsAChange(MountMonitor& monitor) {
 }
 
 TEST(MountMonitorTest, AMountAndAnUnmountAreReported) {
+  if (const std::string refusal = testing::PrivateMountNamespace(); !refusal.empty())
+    GTEST_SKIP() << "no mount namespace of the test's own (" << refusal << ")";
   MountMonitor monitor;
   ASSERT_GE(monitor.Descriptor(), 0);
   testing::TempFolder folder;
-  const std::string disk = folder / "DISK";
-  std::filesystem::create_directory(disk);
-  if (::mount(folder.path().c_str(), disk.c_str(), "tmpfs", 0, "size=64k") != 0)
-    GTEST_SKIP() << "this machine refuses to mount tmpfs (" << std::strerror(errno) << ")";
+  testing::TestMount disk(folder.path(), folder / "DISK", "tmpfs", 0, "size=64k");
+  if (!disk.mounted())
+    GTEST_SKIP() << "this machine refuses to mount tmpfs (" << disk.refusal() << ")";
   EXPECT_TRUE(ReportsAChange(monitor)) << "the mount went unnoticed";
-  ASSERT_EQ(::umount2(disk.c_str(), 0), 0);
+  ASSERT_TRUE(disk.unmount()) << std::strerror(errno);
   EXPECT_TRUE(ReportsAChange(monitor)) << "the unmount went unnoticed";
 }
 

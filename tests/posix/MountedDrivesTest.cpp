@@ -1,10 +1,13 @@
 #include "platform/linux/MountedDrives.h"
 
 #include "platform/linux/DiskLocation.h"
+#include "platform/linux/LinuxDrives.h"
+#include "support/TempFolder.h"
 
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -64,15 +67,126 @@ TEST(MountedDrivesTest, KeepsOnlyFileSystemsThatHoldFiles) {
   }
 }
 
-TEST(MountedDrivesTest, RootsKeepMountOrderAndNameAnOvermountedPointOnce) {
-  const auto roots =
-      FileSystemRoots(ParseMountTable("/dev/vda / ext4 rw 0 0\n"
-                                      "proc /proc proc rw 0 0\n"
-                                      "/dev/vdb /data ext4 rw 0 0\n"
-                                      "tmpfs /dev/shm tmpfs rw 0 0\n"
-                                      "/dev/vdc /data xfs rw 0 0\n"
-                                      "/dev/sdb1 /media/stick vfat rw 0 0\n"));
-  EXPECT_EQ(roots, (std::vector<std::string>{"/", "/data", "/media/stick"}));
+// Lines of /proc/self/mountinfo: mount id, parent, device numbers, the mounted folder of its file
+// system, mount point, options, separator, type, source, super options.
+std::string Line(const char* root, const char* point, const char* type, const char* source) {
+  return std::string("1 0 0:1 ") + root + " " + point + " rw - " + type + " " + source + " rw\n";
+}
+
+TEST(MountedDrivesTest, TheListHoldsWhatAPersonSavesTo) {
+  const std::string desktop =
+      Line("/", "/", "ext4", "/dev/nvme0n1p2") + Line("/", "/proc", "proc", "proc") +
+      Line("/", "/sys", "sysfs", "sysfs") + Line("/", "/dev", "devtmpfs", "udev") +
+      Line("/", "/run", "tmpfs", "tmpfs") + Line("/", "/boot/efi", "vfat", "/dev/nvme0n1p1") +
+      Line("/", "/home", "ext4", "/dev/nvme0n1p3") + Line("/", "/tmp", "tmpfs", "tmpfs") +
+      Line("/", "/snap/core22/1380", "squashfs", "/dev/loop0") +
+      Line("/", "/snap/firefox/4173", "squashfs", "/dev/loop1") +
+      Line("/", "/run/user/1000", "tmpfs", "tmpfs") +
+      Line("/", "/run/user/1000/gvfs", "fuse.gvfsd-fuse", "gvfsd-fuse") +
+      Line("/", "/run/user/1001", "tmpfs", "tmpfs") +
+      Line("/", "/run/user/1001/doc", "fuse.portal", "portal") +
+      Line("/", "/media/anna/DISK1", "vfat", "/dev/sdb1") +
+      Line("/", "/media/anna/DISK2", "vfat", "/dev/sdc1") +
+      Line("/", "/media/bert/PHOTOS", "vfat", "/dev/sdd1") +
+      Line("/", "/run/media/bert/STICK", "exfat", "/dev/sde1") +
+      Line("/", "/media/cdrom", "iso9660", "/dev/sr0") + Line("/", "/data", "xfs", "/dev/sda1") +
+      Line("/", "/mnt/remote", "fuse.sshfs", "anna@host:") +
+      Line("/", "/srv/nfs", "nfs4", "server:/export");
+  const std::string container =
+      Line("/", "/", "overlay", "overlay") + Line("/", "/proc", "proc", "proc") +
+      Line("/", "/dev", "tmpfs", "tmpfs") + Line("/", "/dev/shm", "tmpfs", "shm") +
+      Line("/containers/abc/resolv.conf", "/etc/resolv.conf", "ext4", "/dev/vda1") +
+      Line("/containers/abc/hostname", "/etc/hostname", "ext4", "/dev/vda1") +
+      Line("/containers/abc/hosts", "/etc/hosts", "ext4", "/dev/vda1") +
+      Line("/srv/work", "/work", "ext4", "/dev/vda1") +
+      Line("/", "/mnt/sandbox/tools", "tmpfs", "tools") +
+      Line("/home/anna", "/home/anna", "ext4", "/dev/vda1");
+  struct Case {
+    const char* name;
+    std::string table;
+    const char* home;
+    std::vector<std::string> drives;
+    std::vector<std::string> hidden = {};
+  };
+  const Case cases[] = {
+      {"a desktop with sticks of two people, snaps and runtime folders",
+       desktop,
+       "/home/anna",
+       {"/", "/home", "/boot/efi", "/media/anna/DISK1", "/media/anna/DISK2", "/media/cdrom",
+        "/data"}},
+      {"home on the root file system",
+       desktop,
+       "/root",
+       {"/", "/boot/efi", "/home", "/media/anna/DISK1", "/media/anna/DISK2", "/media/cdrom",
+        "/data"}},
+      {"a container: bind mounts of files and folders, a sandbox tmpfs; home bound from the host",
+       container,
+       "/home/anna",
+       {"/", "/home/anna"}},
+      {"home on a network file system",
+       Line("/", "/", "ext4", "/dev/sda1") + Line("/", "/home", "nfs4", "server:/home"),
+       "/home/anna",
+       {"/", "/home"}},
+      {"a disk mounted twice, and a folder of it bound elsewhere",
+       Line("/", "/", "ext4", "/dev/sda1") + Line("/", "/media/anna/DISK1", "vfat", "/dev/sdb1") +
+           Line("/", "/mnt/again", "vfat", "/dev/sdb1") +
+           Line("/photos", "/mnt/photos", "vfat", "/dev/sdb1"),
+       "/home/anna",
+       {"/", "/media/anna/DISK1"}},
+      {"the last mount at a point hides the one before",
+       Line("/", "/", "ext4", "/dev/sda1") + Line("/", "/data", "ext4", "/dev/sdb1") +
+           Line("/", "/data", "tmpfs", "tmpfs") +
+           Line("/", "/media/anna/DISK1", "vfat", "/dev/sdc1") +
+           Line("/", "/media/anna/DISK1", "tmpfs", "tmpfs"),
+       "/home/anna",
+       {"/", "/media/anna/DISK1"}},
+      {"removable media of the person under /run/media, of any source",
+       Line("/", "/", "btrfs", "/dev/sda2") + Line("/@home", "/home", "btrfs", "/dev/sda2") +
+           Line("/", "/run/media/anna/STICK", "fuseblk", "/dev/sdb1") +
+           Line("/", "/run/media/anna/PHONE", "fuse.jmtpfs", "jmtpfs"),
+       "/home/anna",
+       {"/", "/home", "/run/media/anna/STICK", "/run/media/anna/PHONE"}},
+  };
+  const DriveOwner anna{"", {"/media/anna", "/run/media/anna"}};
+  for (const Case& c : cases) {
+    DriveOwner owner = anna;
+    owner.home = c.home;
+    owner.hiddenDevices = c.hidden;
+    EXPECT_EQ(PersonDrives(ParseMountTable(c.table), owner), c.drives) << c.name;
+  }
+}
+
+TEST(MountedDrivesTest, ARemovableDiskShowsItsLabelWithItsMountPoint) {
+  const std::vector<std::string> media = {"/media/anna", "/run/media/anna"};
+  struct Case {
+    const char* drive;
+    const char* label;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"/media/anna/DISK1", "DISK1", "DISK1 (/media/anna/DISK1)"},
+      {"/run/media/anna/3A1F-0C22", "Holiday 2024", "Holiday 2024 (/run/media/anna/3A1F-0C22)"},
+      {"/media/anna/DISK2", "", "/media/anna/DISK2"},
+      {"/media/anna", "MEDIA", "/media/anna"},
+      {"/", "rootfs", "/"},
+      {"/data", "DATA", "/data"},
+      {"/media/annabel/X", "X", "/media/annabel/X"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DriveCaption(c.drive, c.label, media), c.caption) << c.drive;
+}
+
+TEST(MountedDrivesTest, LabelsComeFromUdevLinksWithTheirEscapesDecoded) {
+  testing::TempFolder folder;
+  const std::string device = folder / "sdb1";
+  testing::WriteFile(device, "");
+  testing::WriteFile(folder / "sdc1", "");
+  const std::string links = folder / "by-label";
+  std::filesystem::create_directory(links);
+  std::filesystem::create_symlink("../sdc1", links + "/OTHER");
+  std::filesystem::create_symlink("../sdb1", links + "/My\\x20Stick\\x2f1");
+  EXPECT_EQ(DeviceLabel(device, links), "My Stick/1");
+  EXPECT_EQ(DeviceLabel(folder / "sdd1", links), "") << "a device that is not there";
 }
 
 TEST(MountedDrivesTest, TheDriveHoldingAPathIsTheLongestWholeComponentPrefix) {
@@ -96,12 +210,14 @@ TEST(MountedDrivesTest, TheDriveHoldingAPathIsTheLongestWholeComponentPrefix) {
   EXPECT_EQ(DriveHolding({"/home"}, "/etc"), "");
 }
 
-TEST(MountedDrivesTest, ThisMachineHasADriveForItsWorkingFolder) {
-  const auto drives = MountedDrives();
-  ASSERT_FALSE(drives.empty());
+TEST(MountedDrivesTest, ThisMachineListsItsRootAndADriveForItsWorkingFolder) {
+  const LinuxDrives drives(nullptr, OwnMediaFolders());
+  const auto listed = drives.drives();
+  ASSERT_FALSE(listed.empty());
+  EXPECT_EQ(listed.front(), "/");
   char cwd[4096];
   ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-  EXPECT_NE(DriveHolding(drives, cwd), "");
+  EXPECT_EQ(drives.currentDrive(), DriveHolding(listed, cwd));
 }
 
 TEST(MountedDrivesTest, FreeSpaceCountsFragmentsAvailableToThePerson) {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/HeadlessToolkit.h"
+#include "posix/PrivateMounts.h"
 #include "split/BatchText.h"
 #include "split/FileError.h"
 #include "split/Naming.h"
@@ -45,10 +46,12 @@ class SmallTmpfs {
     if (::mkdtemp(pattern.data()) == nullptr)
       return;
     path_ = pattern;
-    mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    // In a namespace of the test's own, so that no way out of the test leaves it mounted.
+    mounted_ = testing::PrivateMountNamespace().empty() &&
+               ::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0;
   }
   ~SmallTmpfs() {
-    if (mounted_)
+    if (mounted_ && ::umount2(path_.c_str(), 0) != 0)
       ::umount2(path_.c_str(), MNT_DETACH);
     if (!path_.empty())
       ::rmdir(path_.c_str());

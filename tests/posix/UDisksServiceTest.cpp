@@ -19,6 +19,7 @@ class UDisksServiceTest : public ::testing::Test {
     fake.Add(FakeUDisks::Block{"sdb1", "/dev/sdb1", "stick", {"/media/anna/STICK"}});
     fake.Add(FakeUDisks::Block{"sdc1", "/dev/sdc1", "reader", {"/media/anna/CARD"}});
     fake.Add(FakeUDisks::Block{"sdd1", "/dev/sdd1", "other", {}});
+    fake.Add(FakeUDisks::Block{"nvme0n1p1", "/dev/nvme0n1p1", "", {"/boot/efi"}, true});
   }
   void SetUp() override {
     if (!fake.Failure().empty())
@@ -65,11 +66,19 @@ TEST_F(UDisksServiceTest, MountInDriveMountsTheUnmountedDiskOfThatDrive) {
   EXPECT_EQ(fake.MountPointsOf("sdd1"), Calls{});
 }
 
+TEST_F(UDisksServiceTest, TheDevicesItSaysToIgnoreAreHidden) {
+  auto client = Client();
+  ASSERT_NE(client, nullptr);
+  EXPECT_EQ(client->HiddenDevices(), Calls{"/dev/nvme0n1p1"});
+  EXPECT_TRUE(fake.Calls().empty());
+}
+
 TEST_F(UDisksServiceTest, WithoutTheServiceNothingHappens) {
   auto client = DiskServiceAt(fake.Address());  // the bus runs, the service never started
   ASSERT_NE(client, nullptr);
   EXPECT_EQ(client->Release("/dev/sdb1"), "");
   EXPECT_EQ(client->MountInDrive(std::string(kDrives) + "stick"), "");
+  EXPECT_TRUE(client->HiddenDevices().empty());
   EXPECT_EQ(DiskServiceAt("unix:path=/nonexistent/bus"), nullptr);
 }
 

@@ -17,8 +17,9 @@
 #include "platform/DriveList.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
+#include "platform/linux/DiskLocation.h"
 #include "platform/qt/QtToolkit.h"
-#include "support/TempFolder.h"
+#include "posix/PrivateMounts.h"
 
 namespace parvex::qt {
 namespace {
@@ -44,6 +45,12 @@ bool EventuallyHolds(const std::function<bool()>& done) {
 }
 
 TEST(MountedDriveListTest, ADiskMountedAfterStartUpIsListedAndTheChoiceStays) {
+  // The person's media folder, on a tmpfs of the test's own mount namespace.
+  const std::string mediaFolder = OwnMediaFolders().front();
+  const testing::PrivateMedia media(mediaFolder);
+  if (!media.ready())
+    GTEST_SKIP() << "no media folder of the test's own can be mounted (" << media.refusal()
+                 << "), so a disk inserted later cannot be shown here";
   QtToolkit toolkit{{}};
   DriveForm form{toolkit};
   form.drvDisks.setDrives(toolkit.drives());
@@ -52,16 +59,9 @@ TEST(MountedDriveListTest, ADiskMountedAfterStartUpIsListedAndTheChoiceStays) {
   form.show();
   QCoreApplication::processEvents();
 
-  testing::TempFolder folder;
-  const std::string disk = folder / "DISK";
-  std::filesystem::create_directory(disk);
-  if (::mount(folder.path().c_str(), disk.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0)
-    GTEST_SKIP() << "this machine refuses to mount tmpfs (" << std::strerror(errno)
-                 << "), so a disk inserted later cannot be shown here";
-  struct Unmount {
-    std::string at;
-    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-  } unmount{disk};
+  const std::string disk = mediaFolder + "/DISK";
+  testing::TestMount mounted("parvex-disk", disk, "tmpfs", MS_NOSUID | MS_NODEV, "size=64k");
+  ASSERT_TRUE(mounted.mounted()) << mounted.refusal();
 
   auto listed = [&] {
     const auto& drives = form.drvDisks.drives();
@@ -74,7 +74,7 @@ TEST(MountedDriveListTest, ADiskMountedAfterStartUpIsListedAndTheChoiceStays) {
   EXPECT_EQ(form.drvDisks.drive(), chosen);
   EXPECT_EQ(combo->currentData().toByteArray().toStdString(), chosen);
 
-  ASSERT_EQ(::umount2(disk.c_str(), 0), 0) << std::strerror(errno);
+  ASSERT_TRUE(mounted.unmount()) << std::strerror(errno);
   EXPECT_TRUE(EventuallyHolds([&] { return !listed(); })) << disk << " stayed in the list";
 }
 

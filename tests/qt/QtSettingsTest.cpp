@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ExpectedBoxes.h"
 #include "platform/qt/QtToolkit.h"
 
 namespace parvex::qt {
@@ -43,6 +44,7 @@ class MessageAnswerer {
         if (box == nullptr || !box->isVisible() || box->property("answered").toBool())
           continue;
         box->setProperty("answered", true);
+        box->setProperty(kAnsweredBox, true);
         texts += box->text().toStdString();
         box->defaultButton()->click();
       }
@@ -52,6 +54,7 @@ class MessageAnswerer {
   std::string texts;
 
  private:
+  ExpectingBoxes expecting_;
   QTimer poll_;
 };
 

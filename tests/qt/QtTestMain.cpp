@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ExpectedBoxes.h"
 #include "platform/qt/EventLoop.h"
 
 int main(int argc, char** argv) {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   parvex::qt::PreferLeanEventLoop();
   QApplication application(qtArgc, argv);
+  parvex::qt::FailOnUnexpectedBoxes();
   const int result = RUN_ALL_TESTS();
   if (ownsSettings)
     std::filesystem::remove_all(settings);

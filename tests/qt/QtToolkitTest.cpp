@@ -17,11 +17,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "ExpectedBoxes.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/QtToolkit.h"
 #include "support/TempFolder.h"
@@ -34,14 +37,17 @@ template <typename Window>
 void WhenShown(std::function<void(Window&)> act) {
   auto* poll = new QTimer;
   poll->setInterval(0);
-  QObject::connect(poll, &QTimer::timeout, [poll, act] {
+  auto expecting = std::make_shared<ExpectingBoxes>();
+  QObject::connect(poll, &QTimer::timeout, [poll, act, expecting]() mutable {
     for (QWidget* top : QApplication::topLevelWidgets()) {
       auto* window = qobject_cast<Window*>(top);
       if (window == nullptr || !window->isVisible())
         continue;
       poll->stop();
       poll->deleteLater();
+      window->setProperty(kAnsweredBox, true);
       act(*window);
+      expecting.reset();
       return;
     }
   });
@@ -101,6 +107,18 @@ TEST(QtToolkitTest, MessageBoxesShowTheirButtonsAndReturnTheAnswer) {
     EXPECT_EQ(text, "Error 61: Disk full\nInsert another disk.");
     EXPECT_EQ(icon, c.icon) << "style " << c.style;
   }
+}
+
+TEST(QtToolkitTest, AMessageBoxNoTestExpectsFailsTheTestInsteadOfWaiting) {
+  // The statement of a failure check may use no local variable.
+  static QtToolkit* toolkit = nullptr;
+  static int answer = 0;
+  QtToolkit shown({});
+  toolkit = &shown;
+  EXPECT_NONFATAL_FAILURE(answer = toolkit->messageBox("Surprise", msgbox::kRetryCancel),
+                          "a message box no test expects: \"Surprise\"");
+  EXPECT_EQ(answer, msgbox::kCancel);
+  toolkit = nullptr;
 }
 
 TEST(QtToolkitTest, EscapeAnswersCancel) {

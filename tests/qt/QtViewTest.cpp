@@ -3,6 +3,7 @@
 #include <sys/mount.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cstdint>
 #include <string>
 
@@ -28,8 +30,11 @@
 #include "platform/PictureBox.h"
 #include "platform/ProgressBar.h"
 #include "platform/TextBox.h"
+#include "platform/linux/DiskLocation.h"
+#include "platform/qt/FormView.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/qt/Widgets.h"
+#include "posix/PrivateMounts.h"
 #include "support/TempFolder.h"
 
 namespace parvex::qt {
@@ -260,12 +265,15 @@ TEST_F(QtViewTest, ADriveChosenInTheListIsTheModelsDrive) {
 
 TEST_F(QtViewTest, OpeningADriveListReadsTheDrivesMountedNow) {
   // A disk mounted after the list was filled: a real tmpfs where the machine lets us mount one.
-  const testing::TempFolder disk;
-  if (::mount("parvex-test", disk.path().c_str(), "tmpfs", 0, "size=64k") != 0)
-    GTEST_SKIP() << "cannot mount a tmpfs here";
+  const std::string mediaFolder = OwnMediaFolders().front();
+  const testing::PrivateMedia media(mediaFolder);
+  if (!media.ready())
+    GTEST_SKIP() << "no media folder of the test's own can be mounted: " << media.refusal();
+  const testing::TestMount disk("parvex-test", mediaFolder + "/DISK", "tmpfs", 0, "size=64k");
+  ASSERT_TRUE(disk.mounted()) << disk.refusal();
   auto* combo = widgetOf<QComboBox>(form.drvDisks);
   ASSERT_NE(combo, nullptr);
-  const QString mounted = QString::fromStdString(disk.path());
+  const QString mounted = QString::fromStdString(mediaFolder + "/DISK");
   EXPECT_EQ(combo->findText(mounted), -1);
   combo->showPopup();
   EXPECT_NE(combo->findText(mounted), -1);
@@ -274,7 +282,6 @@ TEST_F(QtViewTest, OpeningADriveListReadsTheDrivesMountedNow) {
   EXPECT_EQ(form.drvDisks.drive(), "/") << "the choice stays";
   EXPECT_EQ(combo->currentText(), "/");
   combo->hidePopup();
-  ::umount2(disk.path().c_str(), MNT_DETACH);
 }
 
 TEST_F(QtViewTest, WindowHintsMatchTheBorderStyle) {
@@ -314,6 +321,75 @@ TEST_F(QtViewTest, WindowHintsMatchTheBorderStyle) {
     EXPECT_EQ(toolkit.window(shown)->minimumSize(), toolkit.window(shown)->maximumSize())
         << "fixed size";
   }
+}
+
+TEST_F(QtViewTest, AModalDialogWithNoWindowOfOursOnShowStandsAloneInTheTaskBar) {
+  const Form::Decoration framed{BorderStyle::FixedDialog, false, true, false, true};
+  const Form::Decoration frameless{BorderStyle::FixedDialog, false, false, false, false};
+  struct Case {
+    const char* name;
+    bool ownerOnShow;
+    Form::Decoration decoration;
+    const char* caption;
+    Qt::WindowType type;
+  };
+  const Case cases[] = {
+      {"over the main window: a dialog of it", true, framed, "Drag and Drop \\ Send To",
+       Qt::Dialog},
+      {"alone: a window of its own, which cannot be minimised away", false, framed,
+       "Drag and Drop \\ Send To", Qt::Window},
+      {"alone without a title bar, as the about box: nothing to minimise it by", false, frameless,
+       "", Qt::Dialog},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.ownerOnShow)
+      form.show();
+    else
+      form.hide();
+    TestForm dialog(toolkit);
+    dialog.setDecoration(c.decoration);
+    dialog.setCaption(c.caption);
+    bool checked = false;
+    QTimer::singleShot(50, [&] {
+      QWidget* shown = toolkit.window(dialog);
+      ASSERT_NE(shown, nullptr);
+      EXPECT_TRUE(shown->isVisible());
+      EXPECT_EQ(shown->windowType(), c.type);
+      EXPECT_EQ(shown->windowFlags() & Qt::WindowMinimizeButtonHint, Qt::WindowFlags());
+      const QWindow* owner = shown->windowHandle()->transientParent();
+      if (c.ownerOnShow)
+        EXPECT_EQ(owner, window->windowHandle());
+      else
+        EXPECT_EQ(owner, nullptr);
+      checked = true;
+      dialog.hide();
+    });
+    dialog.showModal();
+    EXPECT_TRUE(checked);
+  }
+}
+
+TEST_F(QtViewTest, ADriveListShowsLabelsButChoosesByName) {
+  auto* view = dynamic_cast<FormView*>(window);
+  ASSERT_NE(view, nullptr);
+  const std::string disk = "/media/anna/3A1F-0C22";
+  const QString caption = QStringLiteral("Holiday pictures of 2024 (/media/anna/3A1F-0C22)");
+  view->setDriveCaptions([&](const std::string& drive) {
+    return drive == disk ? caption : QString::fromStdString(drive);
+  });
+  form.drvDisks.setDrives({"/", disk});
+  auto* combo = widgetOf<QComboBox>(form.drvDisks);
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(combo->count(), 2);
+  EXPECT_EQ(combo->itemText(1), caption);
+  QTest::keyClick(combo, Qt::Key_Down);
+  EXPECT_EQ(form.drvDisks.drive(), disk);
+  EXPECT_EQ(combo->currentText(), caption);
+  // The list opens wide enough to read the whole of its longest entry.
+  combo->showPopup();
+  EXPECT_GE(combo->view()->width(), combo->fontMetrics().horizontalAdvance(caption));
+  combo->hidePopup();
 }
 
 TEST_F(QtViewTest, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
