@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "ManualPage.h"
 #include "app/Program.h"
+#include "platform/linux/CommandLine.h"
 #include "platform/qt/EventLoop.h"
 #include "platform/qt/QtToolkit.h"
 #include "split/PosixFileTable.h"
 
 namespace {
+
+using parvex::ProgramArguments;
 
 bool IsSet(const char* name) {
   const char* value = std::getenv(name);
@@ -62,9 +66,22 @@ void ReleaseHeldMessages() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i)
-    arguments.emplace_back(argv[i]);
+  ProgramArguments given =
+      parvex::ReadProgramArguments(std::vector<std::string>(argv + 1, argv + argc));
+  switch (given.action) {
+    case ProgramArguments::Action::Help:
+      std::fputs(parvex::UsageFromManualPage(parvex::kManualPage).c_str(), stdout);
+      return EXIT_SUCCESS;
+    case ProgramArguments::Action::Version:
+      std::printf("parvex %d.%d.%d\n", PARVEX_VERSION_MAJOR, PARVEX_VERSION_MINOR,
+                  PARVEX_VERSION_PATCH);
+      return EXIT_SUCCESS;
+    case ProgramArguments::Action::Refuse:
+      std::fputs(given.refusal.c_str(), stderr);
+      return 2;
+    case ProgramArguments::Action::Run:
+      break;
+  }
 
   if (!IsSet("QT_QPA_PLATFORM") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
     std::fputs(
@@ -82,7 +99,7 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(qtMessages);
   ReleaseHeldMessages();
 
-  parvex::qt::QtToolkit toolkit(std::move(arguments));
+  parvex::qt::QtToolkit toolkit(std::move(given.file));
   parvex::PosixFileTable files;
   parvex::Program program(toolkit, files);
   program.Start();
