@@ -30,7 +30,9 @@ void TellTheSplitIsDone(frmMain& main, const std::string& path) {
   // Without the separator at its end, unless that is the root or a drive's root.
   if (folder.size() > 1 && folder.back() != ':' && folder[folder.size() - 2] != ':')
     folder.pop_back();
-  const std::string where = folder.empty() ? "the folder it was started in" : folder;
+  // A name given from a terminal may be relative to the folder the person is in.
+  const std::string where =
+      folder.empty() || folder == "." ? "the folder it was started in" : folder;
   main.session().ui.notify(
       FinalComponent(path) + " is split into " + std::to_string(job.PieceCount) + " pieces",
       "The pieces and " + FinalComponent(BatchName(job.BasePath)) + ", which joins them, are in " +
