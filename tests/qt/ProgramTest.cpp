@@ -132,43 +132,61 @@ TEST(ProgramTest, HelpAndVersionAnswerInTheTerminalWithoutAWindow) {
   }
 }
 
-// An X server of the test's own, without a window manager.
+// An X server of the test's own, without a window manager. A server that another mount
+// namespace runs may hold the same display number (clients reach it first, through its abstract
+// socket), so the server is known by a screen size of its own, and another number is tried.
 class VirtualDisplay {
  public:
   VirtualDisplay() {
-    int number[2];
-    if (::pipe(number) != 0)
-      return;
-    const std::string fd = std::to_string(number[1]);
-    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                          "1280x1024x24", "-nolisten",  "tcp",      nullptr};
+    for (int attempt = 0; attempt < 5 && name_.empty(); ++attempt) {
+      const std::string display = ":" + std::to_string(300 + (::getpid() * 7 + attempt * 13) % 600);
+      if (Start(display) &&
+          RunProgram({"xdotool", "getdisplaygeometry"}, {"DISPLAY=" + display}).out ==
+              "1288 1000\n")
+        name_ = display;
+      else
+        Stop();
+    }
+  }
+  ~VirtualDisplay() { Stop(); }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  // ":N", or empty when no X server of its own could be started.
+  const std::string& name() const { return name_; }
+
+ private:
+  // True once the server listens.
+  bool Start(const std::string& display) {
+    int ready[2];
+    if (::pipe(ready) != 0)
+      return false;
+    const std::string fd = std::to_string(ready[1]);
+    const char* argv[] = {"Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen",
+                          "0",    "1288x1000x24",  "-nolisten",  "tcp",      nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, number[0]);
+    posix_spawn_file_actions_addclose(&actions, ready[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     if (posix_spawnp(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv), environ) != 0)
       pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
-    ::close(number[1]);
+    ::close(ready[1]);
     char digits[16] = {};
-    pollfd ready{number[0], POLLIN, 0};
-    if (pid_ > 0 && ::poll(&ready, 1, 10000) == 1 && ::read(number[0], digits, 15) > 0)
-      name_ = std::string(":") + std::to_string(std::atoi(digits));
-    ::close(number[0]);
+    pollfd listening{ready[0], POLLIN, 0};
+    const bool started =
+        pid_ > 0 && ::poll(&listening, 1, 10000) == 1 && ::read(ready[0], digits, 15) > 0;
+    ::close(ready[0]);
+    return started;
   }
-  ~VirtualDisplay() {
+  void Stop() {
     if (pid_ > 0) {
       ::kill(pid_, SIGTERM);
       ::waitpid(pid_, nullptr, 0);
     }
+    pid_ = -1;
   }
-  VirtualDisplay(const VirtualDisplay&) = delete;
-  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
-  // ":N", or empty when no X server could be started.
-  const std::string& name() const { return name_; }
-
- private:
   pid_t pid_ = -1;
   std::string name_;
 };
@@ -179,7 +197,7 @@ class VirtualDisplay {
 TEST(ProgramTest, AQuickSplitThatEndsByItselfPostsOneNotification) {
   VirtualDisplay display;
   if (display.name().empty())
-    GTEST_SKIP() << "no Xvfb to show the program's windows on";
+    GTEST_SKIP() << "no Xvfb and xdotool to show the program's windows on and press its keys";
   testing::TempFolder folder;
   const std::string source = folder / "-big.bin";
   testing::WriteFile(source, testing::PatternBytes(1457665));
