@@ -7,13 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "ManualPage.h"
 #include "app/Program.h"
+#include "platform/linux/CommandLine.h"
 #include "platform/linux/EndSignals.h"
 #include "platform/qt/EventLoop.h"
 #include "platform/qt/QtToolkit.h"
 #include "split/PosixFileTable.h"
 
 namespace {
+
+using parvex::ProgramArguments;
 
 bool IsSet(const char* name) {
   const char* value = std::getenv(name);
@@ -65,9 +69,22 @@ void ReleaseHeldMessages() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i)
-    arguments.emplace_back(argv[i]);
+  ProgramArguments given =
+      parvex::ReadProgramArguments(std::vector<std::string>(argv + 1, argv + argc));
+  switch (given.action) {
+    case ProgramArguments::Action::Help:
+      std::fputs(parvex::UsageFromManualPage(parvex::kManualPage).c_str(), stdout);
+      return EXIT_SUCCESS;
+    case ProgramArguments::Action::Version:
+      std::printf("parvex %d.%d.%d\n", PARVEX_VERSION_MAJOR, PARVEX_VERSION_MINOR,
+                  PARVEX_VERSION_PATCH);
+      return EXIT_SUCCESS;
+    case ProgramArguments::Action::Refuse:
+      std::fputs(given.refusal.c_str(), stderr);
+      return 2;
+    case ProgramArguments::Action::Run:
+      break;
+  }
 
   if (!IsSet("QT_QPA_PLATFORM") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
     std::fputs(
@@ -86,7 +103,7 @@ int main(int argc, char** argv) {
   ReleaseHeldMessages();
 
   parvex::IgnoreFileSizeLimitSignal();
-  parvex::qt::QtToolkit toolkit(std::move(arguments));
+  parvex::qt::QtToolkit toolkit(std::move(given.file));
   parvex::PosixFileTable files;
   parvex::Program program(toolkit, files);
   // A logout or Ctrl+C is noticed by the event loop, also inside a yield of the piece writer.

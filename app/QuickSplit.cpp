@@ -9,6 +9,7 @@
 #include "app/frmMain.h"
 #include "split/FileError.h"
 #include "split/FileLength.h"
+#include "split/Naming.h"
 
 namespace parvex {
 
@@ -29,6 +30,23 @@ void PageSteps(frmMain& main, int count) {
     main.cmdNext_Click();
 }
 
+// The program vanishes when it is done: the desktop says what it made and where.
+void TellTheSplitIsDone(frmMain& main, const std::string& path) {
+  const SplitJob& job = main.job();
+  std::string folder =
+      job.BasePath.substr(0, job.BasePath.size() - FinalComponent(job.BasePath).size());
+  // Without the separator at its end, unless that is the root or a drive's root.
+  if (folder.size() > 1 && folder.back() != ':' && folder[folder.size() - 2] != ':')
+    folder.pop_back();
+  // A name given from a terminal may be relative to the folder the person is in.
+  const std::string where =
+      folder.empty() || folder == "." ? "the folder it was started in" : folder;
+  main.session().ui.notify(
+      FinalComponent(path) + " is split into " + std::to_string(job.PieceCount) + " pieces",
+      "The pieces and " + FinalComponent(BatchName(job.BasePath)) + ", which joins them, are in " +
+          where + ".");
+}
+
 void SplitToDiskSize(frmMain& main, const std::string& path) {
   Toolkit& ui = main.session().ui;
   if (FileLength32(main.session().files, path) <= kDiskSize) {
@@ -39,6 +57,7 @@ void SplitToDiskSize(frmMain& main, const std::string& path) {
   PageSteps(main, 3);
   main.show();
   PageSteps(main, 3);
+  TellTheSplitIsDone(main, path);
   ui.endProgram();
 }
 

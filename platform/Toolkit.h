@@ -145,6 +145,11 @@ class Toolkit {
   // is mounted now (mounting it when it is in the drive but not mounted); empty when none is.
   virtual std::string findDisk(const ReleasedDisk& released) { return released.root; }
 
+  // Tells the person, outside the program's windows, that work they left to it has ended: a
+  // desktop notification where the desktop shows them; nothing where it cannot. Waits for no
+  // service longer than a moment.
+  virtual void notify(const std::string& /*summary*/, const std::string& /*body*/) {}
+
   // Dates and times in the desktop's short formats.
   virtual std::string shortDate(std::time_t when) const = 0;
   virtual std::string shortTime(std::time_t when) const = 0;

@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian/Ubuntu packages that building and testing Parvex needs, if any are missing.
-# Usage: bash scripts/install-deps.sh [package...]   (default: all of them)
+# Installs the Debian/Ubuntu packages that Parvex needs, if any are missing.
+# Usage: bash scripts/install-deps.sh              everything: building, testing, packaging
+#        bash scripts/install-deps.sh --desktop    only building and running the desktop program
+#        bash scripts/install-deps.sh package...   just those
 set -euo pipefail
 
-all=(cmake g++ make libgtest-dev qt6-base-dev fonts-liberation2 xvfb xauth imagemagick
-     wine wine64 g++-mingw-w64-x86-64-posix libmount-dev libsystemd-dev dbus appstream dpkg-dev file
-     locales fonts-wine xdotool openbox)
+# Building the desktop program and running it on a desktop.
+desktop=(cmake g++ make pkgconf qt6-base-dev libmount-dev libsystemd-dev fonts-liberation2)
+# The tests, the Windows cross-build under wine, the screenshots and the package checks.
+tests=(libgtest-dev xvfb xauth imagemagick xdotool openbox dbus wine wine64 fonts-wine
+       g++-mingw-w64-x86-64-posix appstream dpkg-dev file lintian locales)
 # The wine join suite runs cmd under a US (code page 437) and a German (850) locale.
 locales=(en_US de_DE)
-if [ $# -gt 0 ]; then
+if [ "${1:-}" = --desktop ]; then
+  packages=("${desktop[@]}")
+  locales=()
+elif [ $# -gt 0 ]; then
   packages=("$@")
   locales=()
 else
-  packages=("${all[@]}")
+  packages=("${desktop[@]}" "${tests[@]}")
 fi
 missing=()
 for package in "${packages[@]}"; do

@@ -6,8 +6,11 @@ caller=$PWD
 repository=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repository"
 
-bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Only what the desktop program needs; a tree that scripts/test.sh configured keeps its tests.
+bash scripts/install-deps.sh --desktop
+tests=()
+[ -f build/CMakeCache.txt ] || tests=(-DPARVEX_BUILD_TESTS=OFF)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${tests[@]}"
 cmake --build build -j"$(nproc)" --target parvex
 cd "$caller"
 exec "$repository/build/parvex" "$@"

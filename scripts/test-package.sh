@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a built tree, unpacks it into a scratch root and checks what a
 # desktop needs of it: the program starts (without a display it says so), the menu entry, the
-# icons and an AppStream file that appstreamcli accepts.
+# icons and an AppStream file that appstreamcli accepts; and what Debian asks of a package (the
+# copyright, the changelog, the manual page), which lintian checks.
 #
 #   scripts/test-package.sh [BUILD_DIR]      default: build
 set -euo pipefail
@@ -27,7 +28,8 @@ dpkg -x "$deb" "$root"
 id=org.parvex.parvex
 share=$root/usr/share
 for file in usr/bin/parvex "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml" \
-  "usr/share/icons/hicolor/scalable/apps/$id.svg"; do
+  "usr/share/icons/hicolor/scalable/apps/$id.svg" usr/share/doc/parvex/copyright \
+  usr/share/doc/parvex/changelog.Debian.gz usr/share/man/man1/parvex.1.gz; do
   [ -e "$root/$file" ] || fail "the package lacks /$file"
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -43,6 +45,18 @@ appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$scratch/app
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$share/applications/$id.desktop" || fail "desktop-file-validate refuses the entry"
 fi
+
+# Debian's own checker: no error and no warning (the few that cannot apply are overridden in
+# the package, each with its reason).
+command -v lintian >/dev/null || fail "lintian is not installed (bash scripts/install-deps.sh installs it)"
+lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 ||
+  { grep -v '^running with root privileges' "$scratch/lintian.log" >&2; fail "lintian refuses the package"; }
+
+# From a terminal it answers without a window.
+version=$(dpkg-deb --field "$deb" Version)
+[ "$("$root/usr/bin/parvex" --version)" = "parvex ${version%-*}" ] ||
+  fail "the installed parvex --version does not print the package's version ${version%-*}"
+"$root/usr/bin/parvex" --help | grep -q '^Usage: parvex' || fail "the installed parvex --help prints no usage"
 
 # The installed program runs: with no display at all it must say so in plain words and fail.
 status=0

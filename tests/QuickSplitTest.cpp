@@ -154,6 +154,7 @@ TEST_F(QuickSplitTest, DiskSizeWithAFileThatAlreadyFitsSaysSoAndEnds) {
   StartAndExpectTheEnd(source);
   EXPECT_EQ(FilesIn(folder.path()), std::set<std::string>{"fits.bin"});
   EXPECT_FALSE(main().visible());
+  EXPECT_TRUE(toolkit.notifications().empty());
 }
 
 TEST_F(QuickSplitTest, DiskSizeSplitsBesideTheFileAndEnds) {
@@ -169,6 +170,11 @@ TEST_F(QuickSplitTest, DiskSizeSplitsBesideTheFileAndEnds) {
   EXPECT_EQ(Joined(folder / "big.", 2), testing::ReadFile(source));
   EXPECT_TRUE(main().visible());
   EXPECT_EQ(job().PageIndex, 6);
+  // The program vanishes at once: the desktop tells what was made, once.
+  using Notices = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(toolkit.notifications(),
+            (Notices{{"big.bin is split into 2 pieces",
+                      "The pieces and big.BAT, which joins them, are in " + folder.path() + "."}}));
 }
 
 TEST_F(QuickSplitTest, DiskSizeFailuresAreReportedAndEndTheProgram) {
@@ -204,6 +210,7 @@ TEST_F(QuickSplitTest, DiskSizeFailuresAreReportedAndEndTheProgram) {
     StartAndExpectTheEnd(c.commandLine);
     EXPECT_EQ(FilesIn(folder.path()),
               (std::set<std::string>{"a.bin", "b.bin", "folder", "huge.bin"}));
+    EXPECT_TRUE(toolkit.notifications().empty());
   }
 }
 
@@ -234,6 +241,7 @@ TEST_F(QuickSplitTest, CustomGoesOnInTheWizardOnThePieceSizePage) {
   EXPECT_EQ(job().PieceCount, 2);
   EXPECT_EQ(job().LastPieceSize, 1);
   EXPECT_EQ(FilesIn(folder.path()), std::set<std::string>{"my file.bin"});
+  EXPECT_TRUE(toolkit.notifications().empty()) << "the wizard goes on: nothing has ended";
   // Okay only hid the dialog: it stays loaded, with its choices, while the wizard goes on.
   ASSERT_NE(main().quickSplitDialog, nullptr);
   EXPECT_TRUE(main().quickSplitDialog->loaded());
@@ -274,6 +282,7 @@ TEST_F(QuickSplitTest, DirectToDisksWritesThePiecesToTheDialogsDrive) {
   EXPECT_EQ(FilesIn(floppy.path()), (std::set<std::string>{"big.001", "big.002", "big.BAT"}));
   EXPECT_EQ(Joined(floppy / "big.", 2), testing::ReadFile(source));
   EXPECT_EQ(FilesIn(folder.path()), std::set<std::string>{"big.bin"});
+  EXPECT_TRUE(toolkit.notifications().empty()) << "the window stays on show with Done!";
 
   // Restart and the piece-size page again: the direct-to-disk display, the drive list usable.
   Next();

@@ -65,6 +65,11 @@ class HeadlessToolkit : public Toolkit {
   void setCurrentDrive(std::string name) { currentDrive_ = std::move(name); }
   int freeSpaceQueries() const { return freeSpaceQueries_; }
 
+  // The desktop notifications posted so far: summary, then body.
+  const std::vector<std::pair<std::string, std::string>>& notifications() const {
+    return notifications_;
+  }
+
   void setCommandLine(std::string line) { commandLine_ = std::move(line); }
   void setProgramFile(std::string path) { programFile_ = std::move(path); }
   void setVersion(VersionInfo info) { version_ = std::move(info); }
@@ -104,6 +109,9 @@ class HeadlessToolkit : public Toolkit {
   std::string findDisk(const ReleasedDisk& released) override;
   std::string shortDate(std::time_t when) const override;
   std::string shortTime(std::time_t when) const override;
+  void notify(const std::string& summary, const std::string& body) override {
+    notifications_.emplace_back(summary, body);
+  }
 
  protected:
   [[noreturn]] void terminate() override;
@@ -132,6 +140,7 @@ class HeadlessToolkit : public Toolkit {
   std::chrono::nanoseconds longestGap_{0};
   std::vector<Drive> drives_;
   std::vector<std::string> released_;
+  std::vector<std::pair<std::string, std::string>> notifications_;
   std::string currentDrive_;
   int freeSpaceQueries_ = 0;
   std::string commandLine_;

@@ -18,6 +18,7 @@
 
 #include "platform/DriveList.h"
 #include "platform/Form.h"
+#include "platform/linux/DesktopNotice.h"
 #include "platform/linux/DiskLocation.h"
 #include "platform/linux/LinuxDrives.h"
 #include "platform/linux/MountMonitor.h"
@@ -434,6 +435,11 @@ std::string QtToolkit::shortTime(std::time_t when) const {
     format = QStringLiteral("HH:mm");
   }
   return locale.toString(moment.time(), format).toStdString();
+}
+
+void QtToolkit::notify(const std::string& summary, const std::string& body) {
+  // Without a notification service the person is told nothing more than before.
+  PostDesktopNotice(summary, body);
 }
 
 void QtToolkit::terminate() {

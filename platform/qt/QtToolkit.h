@@ -70,6 +70,7 @@ class QtToolkit final : public Toolkit {
   std::string findDisk(const ReleasedDisk& released) override;
   std::string shortDate(std::time_t when) const override;
   std::string shortTime(std::time_t when) const override;
+  void notify(const std::string& summary, const std::string& body) override;
 
  protected:
   [[noreturn]] void terminate() override;

@@ -36,16 +36,31 @@ foreach(size IN LISTS PARVEX_ICON_SIZES)
           RENAME ${PARVEX_APP_ID}.png)
 endforeach()
 
+# What Debian asks of every package: the copyright, the package's changelog and the manual
+# page, the last two compressed as gzip -9n does (no name, no time stamp).
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+configure_file(${packaging}/changelog.Debian ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian @ONLY)
+foreach(plain IN ITEMS changelog.Debian parvex.1)
+  execute_process(COMMAND gzip -9n -c ${CMAKE_CURRENT_BINARY_DIR}/${plain}
+                  OUTPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/${plain}.gz COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+install(FILES ${packaging}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/parvex)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/parvex.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${packaging}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+        RENAME parvex)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME parvex)
 set(CPACK_PACKAGE_VENDOR "The Parvex authors")
-set(CPACK_PACKAGE_CONTACT "The Parvex authors <parvex@localhost>")
+set(CPACK_PACKAGE_CONTACT "The Parvex authors <authors@parvex.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "File splitter: pieces that fit on disks, and a batch file that joins them")
 set(CPACK_PACKAGE_DESCRIPTION
-    "A wizard that splits one file into numbered pieces of a chosen size, or straight onto blank\n disks, and writes a batch file whose copy command joins the pieces again.")
+    "A wizard that splits one file into numbered pieces of a chosen size, or\n straight onto blank disks, and writes a batch file whose copy command joins\n the pieces again.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The Qt libraries and the C++ runtime that the program links, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
