@@ -146,6 +146,7 @@ void frmMain::EnterPage6() {
     picFinish.setVisible(true);
     cmdBack.setEnabled(true);
     cmdNext.setEnabled(true);
+    FocusPage();
     throw;
   }
   lblDisplay(13).setVisible(true);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 all=(cmake g++ make libgtest-dev qt6-base-dev fonts-liberation2 xvfb xauth imagemagick
      wine wine64 g++-mingw-w64-x86-64-posix libmount-dev libsystemd-dev dbus appstream dpkg-dev file
-     locales fonts-wine xdotool)
+     locales fonts-wine xdotool at-spi2-core python3-pyatspi adwaita-qt6)
 # The wine join suite runs cmd under a US (code page 437) and a German (850) locale.
 locales=(en_US de_DE)
 if [ $# -gt 0 ]; then
