@@ -328,13 +328,21 @@ void FormView::build(Container& container, QWidget* parent) {
     if (auto* inner = dynamic_cast<Container*>(control))
       build(*inner, widget);
   }
-  // A label that introduces a box is its buddy: the reader's "labelled by" relation.
+  // A label that introduces a box is its buddy: the reader's "labelled by" relation. A drive
+  // list reads its drive as its name and takes its label from that relation alone, so the
+  // option that introduces it lends its caption to a hidden label.
   for (Control* control : container.children()) {
     const Control* label = control->labelledBy();
-    if (label == nullptr || label->kind() != ControlKind::Label)
+    if (label == nullptr)
       continue;
-    if (auto* caption = dynamic_cast<QLabel*>(widgets_.value(label)))
-      caption->setBuddy(widgets_.value(control));
+    QWidget* widget = widgets_.value(control);
+    if (auto* caption = dynamic_cast<QLabel*>(widgets_.value(label))) {
+      caption->setBuddy(widget);
+    } else if (control->kind() == ControlKind::DriveList) {
+      auto* name = new QLabel(QString::fromStdString(AccessibleName(*control)), parent);
+      name->setVisible(false);
+      name->setBuddy(widget);
+    }
   }
 }
 
