@@ -340,6 +340,7 @@ void FormView::build(Container& container, QWidget* parent) {
       caption->setBuddy(widget);
     } else if (control->kind() == ControlKind::DriveList) {
       auto* name = new QLabel(QString::fromStdString(AccessibleName(*control)), parent);
+      name->setStyle(LayoutStyle());
       name->setVisible(false);
       name->setBuddy(widget);
     }
