@@ -263,7 +263,23 @@ void FormView::applyFocus() {
     return;
   const bool wasMirroring = std::exchange(mirroring_, true);
   wanted->setFocus(Qt::OtherFocusReason);
+  // The button that Enter presses now looks it.
+  for (auto it = widgets_.cbegin(); it != widgets_.cend(); ++it) {
+    if (it.key()->kind() != ControlKind::CommandButton)
+      continue;
+    auto* button = static_cast<QPushButton*>(it.value());
+    const bool emphasis = showsAsDefault(static_cast<const CommandButton&>(*it.key()));
+    if (button->isDefault() != emphasis)
+      button->setDefault(emphasis);
+  }
   mirroring_ = wasMirroring;
+}
+
+bool FormView::showsAsDefault(const CommandButton& button) const {
+  const Control* focused = form_ != nullptr ? form_->focused() : nullptr;
+  if (focused != nullptr && focused->kind() == ControlKind::CommandButton)
+    return focused == &button;
+  return button.isDefault();
 }
 
 bool FormView::eventFilter(QObject* watched, QEvent* event) {
@@ -551,8 +567,8 @@ void FormView::mirrorKind(Control& control, QWidget* widget) {
       const QString caption = QString::fromStdString(model.caption());
       if (button->text() != caption)
         button->setText(caption);
-      if (button->isDefault() != model.isDefault())
-        button->setDefault(model.isDefault());
+      if (button->isDefault() != showsAsDefault(model))
+        button->setDefault(showsAsDefault(model));
       break;
     }
     case ControlKind::PictureBox:

@@ -118,7 +118,10 @@ TEST_F(QtKeyboardTest, EnterAndSpaceWhileThePiecesAreWrittenLetTheSplitComplete)
   EXPECT_TRUE(std::filesystem::exists(folder / "msie301.BAT"));
   // Close has the focus; Restart stays the default button.
   EXPECT_EQ(focusedWidget(), widgetOf(main().cmdCancel));
-  EXPECT_TRUE(static_cast<QPushButton*>(widgetOf(main().cmdNext))->isDefault());
+  EXPECT_TRUE(main().cmdNext.isDefault());
+  // The focused button is the one Enter presses, and it looks it, as on Windows.
+  EXPECT_TRUE(static_cast<QPushButton*>(widgetOf(main().cmdCancel))->isDefault());
+  EXPECT_FALSE(static_cast<QPushButton*>(widgetOf(main().cmdNext))->isDefault());
 
   // Enter still held from the writing repeats: Close waits for a fresh press.
   QTest::simulateEvent(window->windowHandle(), true, Qt::Key_Return, Qt::NoModifier,
