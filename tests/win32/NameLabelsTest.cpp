@@ -63,7 +63,7 @@ void ExpectEveryControlNamed(HWND window, const char* where) {
   struct Walk {
     const char* where;
     int controls = 0;
-  } walk{where};
+  } found{where};
   EnumChildWindows(
       window,
       [](HWND child, LPARAM data) -> BOOL {
@@ -79,8 +79,8 @@ void ExpectEveryControlNamed(HWND window, const char* where) {
             << walk.where << ": a " << std::string(kind.begin(), kind.end()) << " has no name";
         return TRUE;
       },
-      reinterpret_cast<LPARAM>(&walk));
-  EXPECT_GT(walk.controls, 0) << where;
+      reinterpret_cast<LPARAM>(&found));
+  EXPECT_GT(found.controls, 0) << where;
 }
 
 class NameLabelsTest : public ::testing::Test {
@@ -130,8 +130,9 @@ TEST_F(NameLabelsTest, TheNameLabelsChangeNothingAPersonSeesOrPresses) {
       [](HWND child, LPARAM) -> BOOL {
         RECT place;
         GetWindowRect(child, &place);
-        if (ClassOf(child) == L"Static" && IsRectEmpty(&place))
+        if (ClassOf(child) == L"Static" && IsRectEmpty(&place)) {
           EXPECT_FALSE(GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE);
+        }
         return TRUE;
       },
       0);
