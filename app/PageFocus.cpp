@@ -1,5 +1,6 @@
 // Where the keyboard focus stands on each page, so that Enter and typing do what the person
-// expects: typing goes into the page's field, and Enter presses Next.
+// expects: typing goes into the page's field, Enter presses Next, Finish on the summary and
+// Close once the pieces are written, so that a second Enter does not throw the result away.
 #include "app/frmMain.h"
 
 namespace parvex {
@@ -28,8 +29,13 @@ Control* frmMain::FirstField(int page) {
       return &txtFTSScript;
     case 4:
       return SelectedOf({&optWin95, &optDOS});
+    case 5:
+      return &cmdNext;
+    case 6:
+      // While the pieces are written nothing has it, so that Enter and Space press nothing.
+      return cmdNext.enabled() ? &cmdCancel : nullptr;
     default:
-      return nullptr;  // the summary and the progress page take no input
+      return nullptr;
   }
 }
 

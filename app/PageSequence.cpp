@@ -153,6 +153,7 @@ void frmMain::EnterPage6() {
     picFinish.setVisible(true);
     cmdBack.setEnabled(true);
     cmdNext.setEnabled(true);
+    FocusPage();
     throw;
   }
   session_.outputHold->reset();

@@ -30,6 +30,9 @@ void frmMain::Form_Load() {
 
 void frmMain::ShowAbout() {
   ShowAboutBox(*this);
+  // The box disabled the button under the focus, if a button had it: the page's own comes back.
+  if (focused() == nullptr)
+    FocusPage();
 }
 
 }  // namespace parvex

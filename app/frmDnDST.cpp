@@ -19,6 +19,7 @@ frmDnDST::frmDnDST(Session& session)
   drvDnDST.setDrives(session_.ui.drives());
   drvDnDST.setDrive(session_.ui.currentDrive());
   drvDnDST.setEnabled(false);
+  drvDnDST.setLabelledBy(optDirect);
   cmdOkay.setDefault();
   cmdCancel.setCancel();
 
@@ -42,6 +43,7 @@ void frmDnDST::Form_Load() {
 
 void frmDnDST::optThree_Click() {
   drvDnDST.setEnabled(false);
+  drvDnDST.setLabelledBy(optDirect);
   session_.job.SplitMode = kSplitModeDisk;
 }
 
@@ -52,6 +54,7 @@ void frmDnDST::optDirect_Click() {
 
 void frmDnDST::optCustom_Click() {
   drvDnDST.setEnabled(false);
+  drvDnDST.setLabelledBy(optDirect);
   session_.job.SplitMode = kSplitModeCustom;
 }
 

@@ -13,6 +13,11 @@ namespace {
 constexpr Bounds kPagePlace{2040, 120, 4335, 3495};
 const char* const kStopQuestion = "Stop splitting? The pieces written so far will be removed.";
 constexpr int kMaxPieceSizeDigits = 9;
+// What a screen reader says before each figure of the plan, on page 2 and on the summary.
+const char* const kFilesMade = "Files that will be made";
+const char* const kFullFiles = "Files of the full size";
+const char* const kFullSize = "Size of each of them in bytes";
+const char* const kLastSize = "Size of the last file in bytes";
 
 FontSpec BoldSansSerif() {
   FontSpec font;
@@ -116,33 +121,41 @@ void frmMain::Layout() {
            "In the box below, type in the filename of the file you want to split (ex: "
            "c:\\downloads\\msie301.zip).  If you don't know the name of the file, click on "
            "Browse to look for it.");
-  AddLabel(picFTSName, 9, {0, 750, 735, 255}, "Filename:");
+  txtFTSName.setLabelledBy(AddLabel(picFTSName, 9, {0, 750, 735, 255}, "Filename:"));
 
   lblFilename.setReadOnly();
+  lblFilename.setAccessibleWords("File to split");
   Label& is = AddLabel(picFTSOptions, 1, {0, 390, 135, 255}, "is");
   is.setAlignment(Alignment::Right);
   is.setTransparent();
   lblFilesize.setBoxed();
+  lblFilesize.setAccessibleWords("File size in bytes");
   AddLabel(picFTSOptions, 20, {1815, 390, 615, 255}, "bytes.");
   AddLine(picFTSOptions, 2, {-30, 720, 4400, 30});
   AddLabel(picFTSOptions, 17, {0, 840, 3855, 255}, "What size do you want the pieces to be?");
   optDisk.setInitiallySelected();
   txtExact.setAlignment(Alignment::Right);
   txtExact.setMaxLength(kMaxPieceSizeDigits);
+  txtExact.setLabelledBy(optExact);
   drvDirect.setDrives(session_.ui.drives());
   drvDirect.setDrive(session_.ui.currentDrive());
   drvDirect.setEnabled(false);
+  drvDirect.setLabelledBy(optDirect);
   AddLine(picFTSOptions, 1, {-30, 2170, 4400, 30});
   AddLabel(picFTSOptions, 18, {0, 2280, 2775, 255}, "Details about the splitting:")
       .setTransparent();
   lblNumber.setBoxed();
+  lblNumber.setAccessibleWords(kFilesMade);
   AddLabel(picFTSOptions, 8, {1080, 2550, 1335, 255}, "files will be made.");
   lblNumb_1.setBoxed();
+  lblNumb_1.setAccessibleWords(kFullFiles);
   AddLabel(picFTSOptions, 10, {1080, 2910, 855, 255}, "file(s) will be");
   lblAllsize.setBoxed();
+  lblAllsize.setAccessibleWords(kFullSize);
   AddLabel(picFTSOptions, 11, {3360, 2910, 495, 255}, "bytes.");
   AddLabel(picFTSOptions, 12, {360, 3240, 1575, 255}, "And the last file will be");
   lblLastsize.setBoxed();
+  lblLastsize.setAccessibleWords(kLastSize);
   AddLabel(picFTSOptions, 31, {3360, 3240, 615, 255}, "bytes.");
 
   AddLabel(picFTSScript, 7, {0, 0, 4335, 1215},
@@ -151,7 +164,7 @@ void frmMain::Layout() {
            "for a different directory to use, click on Browse. The main part of this filename "
            "is all that will be used, don't worry about the extension, it will be dropped.  "
            "Or, if you want, you can split the file directly to disks.");
-  AddLabel(picFTSScript, 30, {0, 1350, 735, 255}, "Filename:");
+  txtFTSScript.setLabelledBy(AddLabel(picFTSScript, 30, {0, 1350, 735, 255}, "Filename:"));
 
   optWin95.setInitiallySelected();
   Option3.setEnabled(false);
@@ -162,22 +175,27 @@ void frmMain::Layout() {
   AddLabel(picFinish, 5, {0, 0, 4335, 615},
            "Make sure everything is right.  If it isn't click on Back to make any changes, you "
            "cannot make any changes here.  If everything is okay, click on Finish.");
-  AddLabel(picFinish, 6, {0, 720, 1335, 255}, "File to split:");
+  lblFinishFTS.setLabelledBy(AddLabel(picFinish, 6, {0, 720, 1335, 255}, "File to split:"));
   lblFinishFTS.setReadOnly();
   lblFinishNumbFiles.setBoxed();
+  lblFinishNumbFiles.setAccessibleWords(kFilesMade);
   AddLabel(picFinish, 24, {960, 1350, 1335, 255}, "files will be made.");
   lblFinishNum_1.setBoxed();
+  lblFinishNum_1.setAccessibleWords(kFullFiles);
   AddLabel(picFinish, 23, {960, 1710, 855, 255}, "file(s) will be");
   lblFinishAllsize.setBoxed();
+  lblFinishAllsize.setAccessibleWords(kFullSize);
   AddLabel(picFinish, 22, {3240, 1710, 495, 255}, "bytes.");
   AddLabel(picFinish, 21, {240, 2070, 1620, 255}, "And the last file will be");
   lblFinishLastSize.setBoxed();
+  lblFinishLastSize.setAccessibleWords(kLastSize);
   AddLabel(picFinish, 0, {3240, 2070, 615, 255}, "bytes.");
-  AddLabel(picFinish, 2, {0, 2400, 2055, 255}, "The files will be named:");
+  lblFinishName.setLabelledBy(
+      AddLabel(picFinish, 2, {0, 2400, 2055, 255}, "The files will be named:"));
   lblFinishName.setReadOnly();
 
-  AddLabel(picDONE, 3, {0, 360, 1575, 215}, "Current file progress:");
-  AddLabel(picDONE, 4, {0, 1080, 1455, 210}, "Overall progress:");
+  prgCurrent.setLabelledBy(AddLabel(picDONE, 3, {0, 360, 1575, 215}, "Current file progress:"));
+  prgOverall.setLabelledBy(AddLabel(picDONE, 4, {0, 1080, 1455, 210}, "Overall progress:"));
   AddLabel(picDONE, 13, {0, 1800, 4335, 735},
            "Copy all the files that were made to a single folder on the destination computer "
            "and run the .BAT file.  Once you have run the .BAT file, you can delete the source "

@@ -133,7 +133,7 @@ class frmMain : public Form, public FirstDiskWindow {
   void ReportPageFailure(const FileError& failure);
   void ReturnToPage(int page);
   // The control a page gives the focus when it is shown: its name box, its selected option,
-  // Next on the welcome page; none on the summary and the progress page.
+  // Next on the welcome page, Finish on the summary, Close when the pieces are written.
   Control* FirstField(int page);
   void FocusPage();
 

@@ -67,6 +67,8 @@ void frmWelcome::Form_Load() {
   main_.show();
   const VersionInfo version = ui.version();
   lblWelcome.setCaption("Welcome to " + version.productName);
+  // No title bar says what the box is; a screen reader still names it.
+  setAccessibleWords("About " + version.productName);
   lblDesc.setCaption(version.fileDescription);
   lblVersion.setCaption(VersionLine(ui, main_.session().files));
   lblCopyright.setCaption(version.legalCopyright);

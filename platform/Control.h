@@ -75,6 +75,14 @@ class Control {
   // What a click of a person does to this kind of control; raises Click.
   virtual void personClick();
 
+  // How a screen reader names the control, when its own caption does not: the control on the
+  // form that introduces it (a label, or the option a drive list belongs to), or words of its
+  // own for a figure that stands between words or a box that no label introduces.
+  const Control* labelledBy() const { return labelledBy_; }
+  void setLabelledBy(const Control& label) { labelledBy_ = &label; }
+  const std::string& accessibleWords() const { return accessibleWords_; }
+  void setAccessibleWords(std::string words) { accessibleWords_ = std::move(words); }
+
   std::function<void()> Click;
   // Set by a view to hear of every change of the control's state.
   std::function<void()> viewUpdate;
@@ -90,6 +98,8 @@ class Control {
   bool visible_ = true;
   bool enabled_ = true;
   FontSpec font_;
+  const Control* labelledBy_ = nullptr;
+  std::string accessibleWords_;
 };
 
 // Calls an event handler if one is attached. The handler is copied first, so that it may

@@ -32,6 +32,9 @@ class Form : public Container {
 
   const std::string& caption() const { return caption_; }
   void setCaption(std::string caption);
+  // What a screen reader calls a window without a title bar; a captioned window is its caption.
+  const std::string& accessibleWords() const { return accessibleWords_; }
+  void setAccessibleWords(std::string words) { accessibleWords_ = std::move(words); }
   int clientWidth() const { return clientWidth_; }
   int clientHeight() const { return clientHeight_; }
 
@@ -103,6 +106,7 @@ class Form : public Container {
   Toolkit& toolkit_;
   std::string name_;
   std::string caption_;
+  std::string accessibleWords_;
   int clientWidth_;
   int clientHeight_;
   Decoration decoration_;

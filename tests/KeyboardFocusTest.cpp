@@ -28,7 +28,7 @@ TEST_F(WizardTest, EachPageShownGivesItsFieldTheFocusAndEnterWalksThroughTheWiza
   EXPECT_EQ(main().focused(), &main().optWin95);
   person::PressEnter(main());
   ExpectState(main(), WS::Summary);
-  EXPECT_EQ(main().focused(), nullptr);
+  EXPECT_EQ(main().focused(), &main().cmdNext) << "Finish";
 
   // Enter and Space held down while the pieces are written press nothing.
   int pressesWhileWriting = 0;
@@ -43,9 +43,11 @@ TEST_F(WizardTest, EachPageShownGivesItsFieldTheFocusAndEnterWalksThroughTheWiza
   person::PressEnter(main());  // Finish
   EXPECT_EQ(pressesWhileWriting, 6);
   ExpectState(main(), WS::Done);
-  EXPECT_EQ(main().focused(), nullptr);
+  // Enter now ends the program and keeps the result; Restart is still the default button.
+  EXPECT_EQ(main().focused(), &main().cmdCancel);
+  EXPECT_TRUE(main().cmdNext.isDefault());
 
-  person::PressEnter(main());  // Restart
+  person::Click(main().cmdNext);  // Restart
   ExpectState(main(), WS::Welcome);
   EXPECT_EQ(main().focused(), &main().cmdNext);
   person::Click(main().cmdNext);
@@ -108,6 +110,37 @@ TEST_F(WizardTest, EnterAndSpacePressTheButtonThePersonMovedTheFocusTo) {
 
   person::Focus(main().cmdCancel);
   EXPECT_THROW(person::PressEnter(main()), headless::ProgramEnded);
+}
+
+TEST_F(WizardTest, EnterOnDoneEndsTheProgramAndKeepsThePiecesAndTheBatchFile) {
+  MakeSource("msie301.zip", 3000000);
+  Start();
+  ToPieceSizePage(folder / "msie301.zip");
+  for (int page = 3; page <= 6; ++page)
+    person::PressEnter(main());
+  ExpectState(main(), WS::Done);
+  // The about box takes the focus from Close and gives it back.
+  toolkit.onModal("frmWelcome", [](Form& box) { person::PressEnter(box); });
+  person::Click(main().cmdAbout);
+  EXPECT_EQ(main().focused(), &main().cmdCancel);
+  EXPECT_THROW(person::PressEnter(main()), headless::ProgramEnded);
+  EXPECT_TRUE(std::filesystem::exists(folder / "msie301.003"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "msie301.BAT"));
+}
+
+TEST_F(WizardTest, AFinishThatFailsStandsOnTheSummaryWithTheFocusOnFinish) {
+  const std::string source = MakeSource("msie301.zip", 3000000);
+  Start();
+  ToPieceSizePage(source);
+  for (int page = 3; page <= 5; ++page)
+    Next();
+  // The file to split is gone by the time Finish opens it.
+  std::filesystem::remove(source);
+  toolkit.expectMessage("Error 53: File not found\rPlease choose a different file.",
+                        msgbox::kOkOnly | msgbox::kExclamation);
+  person::PressEnter(main());
+  ExpectState(main(), WS::Summary);
+  EXPECT_EQ(main().focused(), &main().cmdNext);
 }
 
 TEST_F(WizardTest, EscapeEndsTheProgramWhereverTheFocusIs) {

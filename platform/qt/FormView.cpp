@@ -2,6 +2,9 @@
 
 #include <qdrawutil.h>
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/Accessible.h"
 #include "platform/CheckBox.h"
 #include "platform/CommandButton.h"
 #include "platform/DriveList.h"
@@ -59,9 +63,27 @@ bool ShowsLogo(const Control& control) {
          static_cast<const PictureBox&>(control).picture() == "logo";
 }
 
+// A window reads as a frame or a dialog with its title, a captioned frame as a group; Qt would
+// call a plain widget a filler.
+QAccessibleInterface* AccessibleWindows(const QString&, QObject* object) {
+  if (auto* view = dynamic_cast<FormView*>(object)) {
+    const bool dialog = view->form() != nullptr && ReadsAsDialog(*view->form());
+    return new QAccessibleWidget(view, dialog ? QAccessible::Dialog : QAccessible::Window);
+  }
+  if (auto* frame = dynamic_cast<CaptionFrame*>(object))
+    return new QAccessibleWidget(frame, QAccessible::Grouping);
+  return nullptr;
+}
+
 }  // namespace
 
 FormView::FormView(Form& form, const QPixmap& logo) : QWidget(nullptr), form_(&form), logo_(logo) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(&AccessibleWindows);
+    return true;
+  }();
+  (void)factoryInstalled;
+  setStyle(LayoutStyle());
   heldRepaint_.setSingleShot(true);
   heldRepaint_.setTimerType(Qt::PreciseTimer);
   connect(&heldRepaint_, &QTimer::timeout, this, [this] {
@@ -75,6 +97,7 @@ FormView::FormView(Form& form, const QPixmap& logo) : QWidget(nullptr), form_(&f
   const int width = Pixels(form.clientWidth());
   const int height = Pixels(form.clientHeight());
   client_ = new QWidget(this);
+  client_->setStyle(LayoutStyle());
   client_->setGeometry(border_, border_, width, height);
   setFixedSize(width + 2 * border_, height + 2 * border_);
   setFont(FontFor(FontSpec{}));
@@ -216,6 +239,9 @@ void FormView::mirrorForm() {
   const QString title = QString::fromStdString(form_->caption());
   if (windowTitle() != title)
     setWindowTitle(title);
+  const QString name = QString::fromStdString(AccessibleName(*form_));
+  if (accessibleName() != name)
+    setAccessibleName(name);
   if (form_->mousePointer() == kPointerHourglass) {
     if (!testAttribute(Qt::WA_SetCursor) || cursor().shape() != Qt::BusyCursor) {
       setCursor(Qt::BusyCursor);
@@ -245,10 +271,42 @@ void FormView::applyFocus() {
     return;
   const bool wasMirroring = std::exchange(mirroring_, true);
   wanted->setFocus(Qt::OtherFocusReason);
+  // The button that Enter presses now looks it.
+  for (auto it = widgets_.cbegin(); it != widgets_.cend(); ++it) {
+    if (it.key()->kind() != ControlKind::CommandButton)
+      continue;
+    auto* button = static_cast<QPushButton*>(it.value());
+    const bool emphasis = showsAsDefault(static_cast<const CommandButton&>(*it.key()));
+    if (button->isDefault() != emphasis)
+      button->setDefault(emphasis);
+  }
   mirroring_ = wasMirroring;
 }
 
+bool FormView::showsAsDefault(const CommandButton& button) const {
+  const Control* focused = form_ != nullptr ? form_->focused() : nullptr;
+  if (focused != nullptr && focused->kind() == ControlKind::CommandButton)
+    return focused == &button;
+  return button.isDefault();
+}
+
 bool FormView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut && form_ != nullptr && !mirroring_) {
+    // A person's Tab or click leaves a box, which drops its selection and so tells the model
+    // of it before the next control hears of its focus: the model follows the person first,
+    // or that news would pull the focus back into the box.
+    switch (static_cast<QFocusEvent*>(event)->reason()) {
+      case Qt::TabFocusReason:
+      case Qt::BacktabFocusReason:
+      case Qt::MouseFocusReason:
+      case Qt::ShortcutFocusReason:
+        if (Control* next = controls_.value(QApplication::focusWidget()))
+          form_->setFocus(next);
+        break;
+      default:
+        break;
+    }
+  }
   if (event->type() != QEvent::FocusIn || form_ == nullptr || mirroring_)
     return QWidget::eventFilter(watched, event);
   Control* control = controls_.value(static_cast<QWidget*>(watched));
@@ -286,12 +344,30 @@ void FormView::build(Container& container, QWidget* parent) {
     QWidget* widget = create(*control, parent);
     widgets_.insert(control, widget);
     controls_.insert(widget, control);
+    widget->setStyle(LayoutStyle());
     mirror(*control, widget);
     control->viewUpdate = [this, control, widget] { mirror(*control, widget); };
     if (Form::TakesFocus(*control))
       widget->installEventFilter(this);
     if (auto* inner = dynamic_cast<Container*>(control))
       build(*inner, widget);
+  }
+  // A label that introduces a box is its buddy: the reader's "labelled by" relation. A drive
+  // list reads its drive as its name and takes its label from that relation alone, so the
+  // option that introduces it lends its caption to a hidden label.
+  for (Control* control : container.children()) {
+    const Control* label = control->labelledBy();
+    if (label == nullptr)
+      continue;
+    QWidget* widget = widgets_.value(control);
+    if (auto* caption = dynamic_cast<QLabel*>(widgets_.value(label))) {
+      caption->setBuddy(widget);
+    } else if (control->kind() == ControlKind::DriveList) {
+      auto* name = new QLabel(QString::fromStdString(AccessibleName(*control)), parent);
+      name->setStyle(LayoutStyle());
+      name->setVisible(false);
+      name->setBuddy(widget);
+    }
   }
 }
 
@@ -443,8 +519,15 @@ void FormView::mirror(Control& control, QWidget* widget) {
   if (form_ == nullptr)
     return;
   const bool wasMirroring = std::exchange(mirroring_, true);
+  const bool fresh = applied_.value(widget).fresh;
   mirrorCommon(control, widget);
   mirrorKind(control, widget);
+  // A bar's name never changes, and its figures change after every chunk of a split.
+  if (fresh || control.kind() != ControlKind::ProgressBar) {
+    const QString name = QString::fromStdString(AccessibleName(control));
+    if (widget->accessibleName() != name)
+      widget->setAccessibleName(name);
+  }
   mirroring_ = wasMirroring;
   applyFocus();
 }
@@ -492,8 +575,8 @@ void FormView::mirrorKind(Control& control, QWidget* widget) {
       const QString caption = QString::fromStdString(model.caption());
       if (button->text() != caption)
         button->setText(caption);
-      if (button->isDefault() != model.isDefault())
-        button->setDefault(model.isDefault());
+      if (button->isDefault() != showsAsDefault(model))
+        button->setDefault(showsAsDefault(model));
       break;
     }
     case ControlKind::PictureBox:

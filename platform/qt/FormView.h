@@ -14,6 +14,7 @@
 #include "platform/ProgressBar.h"
 
 namespace parvex {
+class CommandButton;
 class Container;
 class Control;
 }  // namespace parvex
@@ -87,6 +88,9 @@ class FormView : public QWidget {
   // Puts Qt's focus where the model has it: on the control's widget, or on the window itself
   // when no control has it, so that Qt picks no widget of its own.
   void applyFocus();
+  // Enter presses the focused button, else the default one: that one shows as the default, as
+  // the dialog manager shows it on Windows.
+  bool showsAsDefault(const CommandButton& button) const;
 
   Form* form_;
   const QPixmap& logo_;

@@ -1,10 +1,12 @@
 #include "platform/qt/Widgets.h"
 
+#include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <algorithm>
@@ -59,6 +61,15 @@ QFont FontFor(const FontSpec& spec) {
   font.setBold(spec.bold);
   font.setItalic(spec.italic);
   return font;
+}
+
+QStyle* LayoutStyle() {
+  static QStyle* const style = [] {
+    QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    fusion->setParent(qApp);
+    return fusion;
+  }();
+  return style;
 }
 
 int Pixels(double twips) {

@@ -24,6 +24,11 @@ namespace parvex::qt {
 // sized in pixels at 96 dots per inch so that text and twips scale together.
 QFont FontFor(const FontSpec& spec);
 
+// The style the windows are laid out for, whatever style the desktop asks for: another style's
+// wider marks and margins would clip captions that fit to the pixel. It takes the desktop's
+// colours all the same, as every widget takes the application's palette.
+QStyle* LayoutStyle();
+
 // Twips to pixels; a rectangle rounds its edges, so neighbours keep meeting exactly.
 int Pixels(double twips);
 QRect PixelRect(const Bounds& bounds);

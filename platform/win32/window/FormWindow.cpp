@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/Accessible.h"
 #include "platform/CommandButton.h"
 #include "platform/DriveList.h"
 #include "platform/OptionButton.h"
@@ -112,6 +113,7 @@ FormWindow::FormWindow(Form& form, WindowToolkit& toolkit, HWND owner)
   dpi_ = DpiOf(window_);
   loadLogo();
   build(form, window_);
+  addNameLabels();
   for (const auto& view : views_) {
     if (view->control->kind() == ControlKind::CommandButton &&
         static_cast<const CommandButton&>(*view->control).isDefault()) {
@@ -318,7 +320,8 @@ void FormWindow::command(WPARAM wParam, LPARAM lParam) {
 void FormWindow::mirrorForm() {
   if (form_ == nullptr || window_ == nullptr)
     return;
-  const std::wstring caption = ToWide(form_->caption());
+  // A window without a title bar shows no text, yet a screen reader reads its name there.
+  const std::wstring caption = ToWide(frame_.titleBar ? form_->caption() : AccessibleName(*form_));
   if (WindowText(window_) != caption)
     SetWindowTextW(window_, caption.c_str());
   RECT place;

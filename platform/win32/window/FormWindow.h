@@ -75,6 +75,8 @@ class FormWindow {
   void build(Container& container, HWND parent);
   HWND create(View& view, HWND parent, bool startsGroup);
   void raiseOverEarlier(const View& view, const std::vector<const View*>& siblings);
+  // Names the boxes, drive lists and bars for a screen reader by the system's rule.
+  void addNameLabels();
   void command(WPARAM wParam, LPARAM lParam);
   void mirrorForm();
   void mirror(View& view);

@@ -1,0 +1,166 @@
+// The names a screen reader gets for the program's own windows under the Win32 backend, found
+// by the system's rule: a control that does not name itself (a text box, a drop-down list, a
+// progress bar) is named by the static text just before it among its window's children;
+// buttons, options and check boxes by their own text, and a window by its text.
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "TestToolkit.h"
+#include "app/frmDnDST.h"
+#include "app/frmMain.h"
+#include "app/frmWelcome.h"
+#include "platform/Accessible.h"
+#include "platform/win32/WideText.h"
+#include "split/Session.h"
+#include "split/Win32FileTable.h"
+
+namespace parvex::win32 {
+namespace {
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+std::wstring TextOf(HWND window) {
+  wchar_t text[512] = {};
+  GetWindowTextW(window, text, 512);
+  return text;
+}
+
+// A caption as the reader says it: without the access key's mark.
+std::wstring Spoken(const std::wstring& text) {
+  std::wstring spoken;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'&' && i + 1 < text.size())
+      ++i;
+    spoken += text[i];
+  }
+  return spoken;
+}
+
+bool NamesItself(HWND window) {
+  return ClassOf(window) == L"Button";
+}
+
+// The name of a control by the rule: its own text, or the static just before it.
+std::wstring NameByTheRule(HWND control) {
+  if (NamesItself(control))
+    return Spoken(TextOf(control));
+  const HWND before = GetWindow(control, GW_HWNDPREV);
+  if (before == nullptr || !(SendMessageW(before, WM_GETDLGCODE, 0, 0) & DLGC_STATIC))
+    return {};
+  return Spoken(TextOf(before));
+}
+
+// Every control a person reads or sets in the window has a name by the rule.
+void ExpectEveryControlNamed(HWND window, const char* where) {
+  struct Walk {
+    const char* where;
+    int controls = 0;
+  } found{where};
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM data) -> BOOL {
+        auto& walk = *reinterpret_cast<Walk*>(data);
+        const std::wstring kind = ClassOf(child);
+        const bool groupBox =
+            kind == L"Button" && (GetWindowLongPtrW(child, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+        if (kind != L"Edit" && kind != L"ComboBox" && kind != L"msctls_progress32" &&
+            (kind != L"Button" || groupBox))
+          return TRUE;
+        ++walk.controls;
+        EXPECT_FALSE(NameByTheRule(child).empty())
+            << walk.where << ": a " << std::string(kind.begin(), kind.end()) << " has no name";
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  EXPECT_GT(found.controls, 0) << where;
+}
+
+class NameLabelsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The window alone, without the start-up and its about box.
+    main.Load = nullptr;
+    main.show();
+    ui.yield();
+  }
+
+  HWND windowOf(const Form& form, const Control& control) const {
+    return ui.controlWindow(form, control);
+  }
+
+  TestToolkit ui;
+  Win32FileTable files;
+  SplitJob job;
+  Session session{ui, files, job};
+  frmMain main{session};
+};
+
+TEST_F(NameLabelsTest, TheMainWindowsBoxesListsAndBarsAreNamedByTheirLabels) {
+  ExpectEveryControlNamed(ui.window(main), "frmMain");
+  EXPECT_EQ(TextOf(ui.window(main)), L"Parvex 2.0");
+  const std::map<const Control*, std::wstring> names = {
+      {&main.txtFTSName, L"Filename:"},
+      {&main.txtFTSScript, L"Filename:"},
+      {&main.lblFilename, L"File to split"},
+      {&main.txtExact, L"No more than"},
+      {&main.drvDirect, L"Directly to disks in"},
+      {&main.lblFinishFTS, L"File to split:"},
+      {&main.lblFinishName, L"The files will be named:"},
+      {&main.prgCurrent, L"Current file progress:"},
+      {&main.prgOverall, L"Overall progress:"},
+      {&main.optExact, L"No more than"},
+      {&main.cmdNext, L"Next >"},
+  };
+  for (const auto& [control, name] : names)
+    EXPECT_EQ(NameByTheRule(windowOf(main, *control)), name) << control->name();
+}
+
+TEST_F(NameLabelsTest, TheNameLabelsChangeNothingAPersonSeesOrPresses) {
+  // Hidden, so the layout and the Tab order stay as they were.
+  EnumChildWindows(
+      ui.window(main),
+      [](HWND child, LPARAM) -> BOOL {
+        RECT place;
+        GetWindowRect(child, &place);
+        if (ClassOf(child) == L"Static" && IsRectEmpty(&place)) {
+          EXPECT_FALSE(GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE);
+        }
+        return TRUE;
+      },
+      0);
+  main.cmdNext_Click();
+  ui.yield();
+  SetFocus(windowOf(main, main.txtFTSName));
+  EXPECT_EQ(GetNextDlgTabItem(ui.window(main), windowOf(main, main.txtFTSName), FALSE),
+            windowOf(main, main.cmdFTSBrowse));
+}
+
+TEST_F(NameLabelsTest, TheQuickSplitDialogAndTheAboutBoxHaveNames) {
+  frmDnDST dialog(session);
+  dialog.show();
+  ui.yield();
+  ExpectEveryControlNamed(ui.window(dialog), "frmDnDST");
+  EXPECT_EQ(TextOf(ui.window(dialog)), L"Drag and Drop \\ Send To");
+  EXPECT_EQ(NameByTheRule(windowOf(dialog, dialog.drvDnDST)), L"Direct to disks in:");
+  dialog.hide();
+
+  frmWelcome box(main);
+  box.show();
+  ui.yield();
+  // No title bar shows it, yet the window's text names the box.
+  EXPECT_EQ(TextOf(ui.window(box)), ToWide(AccessibleName(box)));
+  EXPECT_EQ(TextOf(ui.window(box)).rfind(L"About ", 0), 0u);
+  ExpectEveryControlNamed(ui.window(box), "frmWelcome");
+  box.unload();
+}
+
+}  // namespace
+}  // namespace parvex::win32
