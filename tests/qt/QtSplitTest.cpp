@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ExpectedBoxes.h"
 #include "PostedClick.h"
 #include "app/Program.h"
 #include "app/frmMain.h"
@@ -34,6 +35,7 @@ TEST(QtSplitTest, ACancelClickQueuedDuringTheSplitAsksInAYieldAndYesRemovesThePi
   const std::string marker = folder / "ended";
   EXPECT_EXIT(
       {
+        const ExpectingBoxes expecting;
         QtToolkit toolkit({});
         toolkit.writeSetting("Parvex", "Current Version", "ShowSplash", "False");
         PosixFileTable files;
