@@ -26,7 +26,7 @@ cmake --build build-windows -j"$(nproc)"
 bash scripts/wine-floppy.sh attach
 trap 'bash scripts/wine-floppy.sh detach' EXIT
 # The window tests need a display: a virtual one unless one is given.
-tests=(ctest --test-dir build-windows --output-on-failure --timeout 300 -j"$(nproc)")
+tests=(bash scripts/wine-session.sh ctest --test-dir build-windows --output-on-failure --timeout 300 -j"$(nproc)")
 if [ -z "${DISPLAY:-}" ]; then
   tests=(xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "${tests[@]}")
 fi
