@@ -1,16 +1,12 @@
 #include "posix/FakeUDisks.h"
+#include "posix/PrivateBus.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 
 #include <algorithm>
-
-extern char** environ;
 
 namespace parvex::testing {
 
@@ -25,48 +21,6 @@ int AppendByteText(sd_bus_message* reply, const std::string& text) {
 
 std::string DrivePath(const std::string& name) {
   return name.empty() ? "/" : std::string(kPrefix) + "/drives/" + name;
-}
-
-// Starts a session dbus-daemon and reads the address it listens on.
-pid_t StartDaemon(std::string& address, std::string& failure) {
-  int out[2];
-  if (::pipe(out) != 0) {
-    failure = "no pipe";
-    return -1;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  char program[] = "dbus-daemon";
-  char session[] = "--session";
-  char nofork[] = "--nofork";
-  char print[] = "--print-address";
-  char* argv[] = {program, session, nofork, print, nullptr};
-  pid_t pid = -1;
-  const int spawned = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  if (spawned != 0) {
-    ::close(out[0]);
-    failure = "dbus-daemon cannot be started";
-    return -1;
-  }
-  pollfd ready{out[0], POLLIN, 0};
-  char buffer[512];
-  ssize_t got = 0;
-  if (::poll(&ready, 1, 10000) == 1)
-    got = ::read(out[0], buffer, sizeof buffer);
-  ::close(out[0]);
-  if (got <= 0) {
-    failure = "dbus-daemon printed no address";
-    ::kill(pid, SIGTERM);
-    ::waitpid(pid, nullptr, 0);
-    return -1;
-  }
-  address.assign(buffer, static_cast<std::size_t>(got));
-  address.erase(address.find_last_not_of("\r\n") + 1);
-  return pid;
 }
 
 }  // namespace
@@ -172,7 +126,7 @@ const sd_bus_vtable kDriveTable[] = {
 }  // namespace
 
 FakeUDisks::FakeUDisks() {
-  daemon_ = StartDaemon(address_, failure_);
+  daemon_ = StartPrivateBus(address_, failure_);
   if (daemon_ < 0)
     return;
   if (sd_bus_new(&bus_) < 0 || sd_bus_set_address(bus_, address_.c_str()) < 0 ||
