@@ -40,6 +40,7 @@ TEST_F(ShowSplashTest, StoredTextReadsAsTrueUnlessItSaysFalseOrZero) {
       {"-1", true},         {"false", false}, {" FALSE\t", false}, {"TRUE", true}, {"  0 ", false},
       {"-0.00", false},     {"2.5", true},    {"1e3", true},       {"0E5", false}, {"junk", true},
       {"", true},           {"0x0", true},    {"Falsehood", true}, {"1 0", true},  {".", true},
+      {"10", true},         {"1.0", true},    {"-10", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored.value_or("(missing)"));

@@ -246,8 +246,17 @@ struct NamedRun {
   std::optional<std::string> refusal = {};            // the page-5 message, when refused
   bool dosOffered = true;
   std::function<void(FaultyFileTable&)> inject = {};
-  std::set<std::string> replaced = {};  // files the split replaces
+  std::set<std::string> replaced = {};    // files the split replaces
+  std::optional<std::string> batch = {};  // the batch file, written out by hand
 };
+
+// The batch file for four pieces, around its copy line and the name it says it wrote.
+std::string BatchOfFour(const std::string& copyLine, const std::string& written,
+                        const std::string& afterFirstLine = "") {
+  return "@Echo off\r\n" + afterFirstLine +
+         "Echo Created with Parvex.\r\nEcho.\r\nEcho Reading source files...\r\n" + copyLine +
+         "\r\nEcho.\r\nEcho Finished writing " + written + "\r\nPAUSE";
+}
 
 void RunNamed(const NamedRun& c) {
   Desk desk;
@@ -290,8 +299,8 @@ void RunNamed(const NamedRun& c) {
     joined += ReadFile(PieceName(basePath, n));
   EXPECT_TRUE(joined == PatternBytes(kFileSize));
   EXPECT_EQ(ReadFile(BatchName(basePath)),
-            RecombineBatchText(BatchForm::Windows95, FinalComponent(basePath),
-                               FinalComponent(source), 4));
+            c.batch.value_or(RecombineBatchText(BatchForm::Windows95, FinalComponent(basePath),
+                                                FinalComponent(source), 4)));
   // Nothing but the pieces and the batch file was added.
   const Holdings after = HoldingsOf(desk.folder.path());
   ExpectNothingLost(before, after, c.replaced);
@@ -313,15 +322,48 @@ std::function<std::string(Desk&)> Source(std::string name) {
 TEST(BadInputTest, NamesWithCharactersThatBatchFilesTreatSpecially) {
   const std::string longName = std::string(251, 'n') + ".zip";  // 255 characters
   const NamedRun cases[] = {
-      {.name = "spaces", .arrange = Source("my file.zip"), .dosOffered = false},
-      {.name = "an ampersand", .arrange = Source("a&b.zip"), .dosOffered = false},
-      {.name = "a percent sign", .arrange = Source("100%.zip")},
-      {.name = "a caret", .arrange = Source("a^b.zip"), .dosOffered = false},
-      {.name = "a comma", .arrange = Source("a,b.zip"), .dosOffered = false},
-      {.name = "non-ASCII letters in UTF-8", .arrange = Source("caf\xc3\xa9.zip")},
+      {.name = "spaces",
+       .arrange = Source("my file.zip"),
+       .dosOffered = false,
+       .batch = BatchOfFour("copy /b \"my file.001\" + \"my file.002\" + \"my file.003\" + "
+                            "\"my file.004\" \"my file.zip\"",
+                            "my file.zip")},
+      {.name = "an ampersand",
+       .arrange = Source("a&b.zip"),
+       .dosOffered = false,
+       .batch =
+           BatchOfFour("copy /b \"a&b.001\" + \"a&b.002\" + \"a&b.003\" + \"a&b.004\" \"a&b.zip\"",
+                       "a^&b.zip")},
+      {.name = "a percent sign",
+       .arrange = Source("100%.zip"),
+       .batch = BatchOfFour("copy /b \"100%%.001\" + \"100%%.002\" + \"100%%.003\" + "
+                            "\"100%%.004\" \"100%%.zip\"",
+                            "100%%.zip")},
+      {.name = "a caret",
+       .arrange = Source("a^b.zip"),
+       .dosOffered = false,
+       .batch =
+           BatchOfFour("copy /b \"a^b.001\" + \"a^b.002\" + \"a^b.003\" + \"a^b.004\" \"a^b.zip\"",
+                       "a^^b.zip")},
+      {.name = "a comma",
+       .arrange = Source("a,b.zip"),
+       .dosOffered = false,
+       .batch = BatchOfFour(
+           "copy /b \"a,b.001\" + \"a,b.002\" + \"a,b.003\" + \"a,b.004\" \"a,b.zip\"", "a,b.zip")},
+      // Code page 437 and 850 both hold e acute as 0x82.
+      {.name = "non-ASCII letters in UTF-8",
+       .arrange = Source("caf\xc3\xa9.zip"),
+       .batch = BatchOfFour("copy /b \"caf\x82.001\" + \"caf\x82.002\" + \"caf\x82.003\" + "
+                            "\"caf\x82.004\" \"caf\x82.zip\"",
+                            "caf\x82.zip")},
       {.name = "letters that code page 437 lacks",
        .arrange = Source("\xe6\x97\xa5\xe6\x9c\xac.zip"),
-       .dosOffered = false},
+       .dosOffered = false,
+       .batch = BatchOfFour(
+           "copy /b \"\xe6\x97\xa5\xe6\x9c\xac.001\" + \"\xe6\x97\xa5\xe6\x9c\xac.002\" + "
+           "\"\xe6\x97\xa5\xe6\x9c\xac.003\" + \"\xe6\x97\xa5\xe6\x9c\xac.004\" "
+           "\"\xe6\x97\xa5\xe6\x9c\xac.zip\"",
+           "\xe6\x97\xa5\xe6\x9c\xac.zip", "chcp 65001 >nul\r\n")},
 #ifndef _WIN32
       // Windows names are UTF-16 text: no name there is a stray byte. Nor can they hold quotes,
       // wildcards or newlines: POSIX rows only.
@@ -355,7 +397,10 @@ TEST(BadInputTest, NamesWithCharactersThatBatchFilesTreatSpecially) {
       // and no two dot-files of a folder share a set; MS-DOS holds neither name.
       {.name = "a name that begins with a point",
        .arrange = Source(".backup.tar"),
-       .dosOffered = false},
+       .dosOffered = false,
+       .batch = BatchOfFour("copy /b \".backup.001\" + \".backup.002\" + \".backup.003\" + "
+                            "\".backup.004\" \".backup.tar\"",
+                            ".backup.tar")},
       {.name = "a dot-file beside the pieces of another",
        .arrange =
            [](Desk& d) {

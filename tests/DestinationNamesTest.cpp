@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "split/FileError.h"
+
 namespace parvex {
 namespace {
 
@@ -51,6 +57,45 @@ TEST(DestinationNamesTest, NamesAreComparedAsTheDestinationComparesThem) {
     SCOPED_TRACE(std::string(c.a) + " | " + c.b);
     EXPECT_EQ(SameNameOnTheDestination(c.a, c.b), c.same);
     EXPECT_EQ(SameNameOnTheDestination(c.b, c.a), c.same);
+  }
+}
+
+// What RefuseNamesTheDestinationCannotHold says of a file to split and a base name, or nothing.
+std::optional<std::string> RefusalOf(const std::string& source, const std::string& base) {
+  SplitJob job;
+  job.SourcePath = "/home/user/" + source;
+  job.BasePath = "/home/user/" + base;
+  job.PieceCount = 4;
+  try {
+    RefuseNamesTheDestinationCannotHold(job);
+  } catch (const FileError& refusal) {
+    EXPECT_EQ(refusal.number(), errors::kInvalidFileName);
+    return refusal.explanation();
+  }
+  return std::nullopt;
+}
+
+// Every device, in a case of its own, is refused as the file to split and as the output; names
+// that only look like one are names like any other.
+TEST(DestinationNamesTest, EveryDeviceInAnyCaseIsRefusedAndItsLookAlikesAreNot) {
+  const std::vector<std::string> devices = {
+      "cOn",  "Prn",  "aUx",  "nUl",  "Com1", "cOm2", "coM3", "COM4", "cOM5", "CoM6", "com7",
+      "Com8", "COm9", "Lpt1", "lPt2", "lpT3", "LPT4", "lPT5", "LpT6", "lpt7", "Lpt8", "LPt9",
+  };
+  for (const std::string& device : devices) {
+    SCOPED_TRACE(device);
+    EXPECT_EQ(RefusalOf(device + ".zip", "report."),
+              device + " is a device on Windows and DOS, so no file there can be called " + device +
+                  ".zip; rename the file to split before splitting it.");
+    EXPECT_EQ(RefusalOf("data.zip", device + ".tar."),
+              device + " is a device on Windows and DOS, so no piece there can be called " +
+                  device + ".tar.001; choose a different output name.");
+  }
+  for (const char* lookAlike :
+       {"com0", "LPT0", "console", "nullx", "com10", "Lpt10", "co", "AUXX"}) {
+    SCOPED_TRACE(lookAlike);
+    EXPECT_EQ(RefusalOf(std::string(lookAlike) + ".zip", "report."), std::nullopt);
+    EXPECT_EQ(RefusalOf("data.zip", std::string(lookAlike) + "."), std::nullopt);
   }
 }
 

@@ -55,6 +55,29 @@ TEST_F(WizardTest, EachPageShownGivesItsFieldTheFocusAndEnterWalksThroughTheWiza
   EXPECT_EQ(main().focused(), &main().cmdNext) << "the welcome page shown again by Back";
 }
 
+// A page shown again gives the focus to the option the person chose there, not to the first.
+TEST_F(WizardTest, APageShownAgainFocusesTheChosenOption) {
+  const std::string source = MakeSource("msie301.zip", 3000000);
+  Start();
+  Next();
+  person::Type(main().txtFTSName, source);
+  Next();
+  person::Click(main().optExact);
+  person::SelectAll(main().txtExact);
+  person::Type(main().txtExact, "1457664");
+  Next();
+  Back();
+  ExpectState(main(), WS::PieceSize);
+  EXPECT_EQ(main().focused(), &main().optExact);
+  Next();
+  Next();
+  person::Click(main().optDOS);
+  Next();
+  Back();
+  ExpectState(main(), WS::Recombining);
+  EXPECT_EQ(main().focused(), &main().optDOS);
+}
+
 TEST_F(WizardTest, ADisabledOrHiddenFocusedButtonPassesTheFocusToTheFieldNeverToAButton) {
   const std::string source = MakeSource("msie301.zip", 3000000);
   Start();

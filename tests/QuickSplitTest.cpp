@@ -61,6 +61,8 @@ TEST_F(QuickSplitDialogTest, StartsOnThreeAndHalfInchPiecesWithTheDriveListDisab
   dialog.show();
   EXPECT_EQ(job_.SplitMode, kSplitModeDisk);
   EXPECT_TRUE(dialog.optThree.value());
+  // The arrow keys choose among the ways at once.
+  EXPECT_EQ(dialog.focused(), &dialog.optThree);
   EXPECT_FALSE(dialog.drvDnDST.enabled());
   EXPECT_EQ(dialog.drvDnDST.drive(), "/media/c");
   EXPECT_EQ(dialog.drvDnDST.drives(), toolkit_.drives());

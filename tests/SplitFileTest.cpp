@@ -14,7 +14,6 @@
 
 #include "platform/headless/HeadlessToolkit.h"
 #include "split/BatchText.h"
-#include "split/ChunkPlan.h"
 #include "split/FileError.h"
 #include "split/HostFileTable.h"
 #include "split/Naming.h"
@@ -351,33 +350,52 @@ class StepTrace {
   Lines events_;
 };
 
-// The writer's steps as its design lists them, worked out for one plan, to compare the trace with.
+// The chunks of one piece, by their sizes, and the batch text of a plan, written out by hand.
+using Chunks = std::vector<std::int32_t>;
+
+std::string Win95BatchOf(const std::string& copyLine) {
+  return "@Echo off\r\nEcho Created with Parvex.\r\nEcho.\r\nEcho Reading source files...\r\n" +
+         copyLine + "\r\nEcho.\r\nEcho Finished writing msie301.zip\r\nPAUSE";
+}
+
+// The writer's steps as its design lists them for one plan of at most nine pieces, to compare
+// the trace with.
 class StepList {
  public:
-  StepList(const Plan& plan, std::int64_t currentMax, std::int64_t currentValue,
+  struct Figures {
+    Plan plan;
+    Chunks full;  // of every piece but the last
+    Chunks last;
+    std::string batch;
+  };
+
+  StepList(const Figures& figures, std::int64_t currentMax, std::int64_t currentValue,
            std::int64_t overallMax, std::int64_t overallValue, bool direct, bool olderBatch)
-      : plan_(plan), current_{currentMax, currentValue}, overall_{overallMax, overallValue} {
-    const ChunkPlan full = ChunkPlanOf(plan.pieceSize);
-    const ChunkPlan last = ChunkPlanOf(plan.last);
-    const std::string source = "msie301.zip";
+      : plan_(figures.plan),
+        current_{currentMax, currentValue},
+        overall_{overallMax, overallValue} {
+    const Chunks& full = figures.full;
+    const Chunks& last = figures.last;
+    const std::int64_t fullCount = std::int64_t(full.size());
+    const std::int64_t lastCount = std::int64_t(last.size());
     Add("pointer 13");
     Add("Close 1");
-    Add("OpenForReading 1 " + source);
+    Add("OpenForReading 1 msie301.zip");
     // The older batch file describes pieces about to be replaced.
     if (olderBatch)
       Add("Delete msie301.BAT");
     Add("yield");
-    SetCurrent(2 * full.count, current_.value);
+    SetCurrent(2 * fullCount, current_.value);
     SetCurrent(current_.max, 0);
-    SetOverall(2 * (last.count + std::int64_t{full.count} * (plan.count - 1)), overall_.value);
+    SetOverall(2 * (lastCount + fullCount * (plan_.count - 1)), overall_.value);
     SetOverall(overall_.max, 0);
-    for (std::int32_t n = 1; n < plan.count; ++n) {
+    for (std::int32_t n = 1; n < plan_.count; ++n) {
       Add("yield");
       Add("status " + StatusOf(n));
       Add("yield");
-      Add("CreateOrReplace 2 " + PieceName("msie301.", n));
+      Add("CreateOrReplace 2 msie301.00" + std::to_string(n));
       Add("yield");
-      Chunks(n, full);
+      Transfers(n, full);
       // A piece on a disk that leaves the drive is synced before it is closed.
       if (direct)
         Add("Sync 2");
@@ -387,13 +405,13 @@ class StepList {
         Add("box " + kNextDisk);
     }
     Add("yield");
-    Add("status " + StatusOf(plan.count));
-    SetCurrent(2 * last.count, current_.value);
+    Add("status " + StatusOf(plan_.count));
+    SetCurrent(2 * lastCount, current_.value);
     SetCurrent(current_.max, 0);
     Add("yield");
-    Add("CreateOrReplace 2 " + PieceName("msie301.", plan.count));
+    Add("CreateOrReplace 2 msie301.00" + std::to_string(plan_.count));
     Add("yield");
-    Chunks(plan.count, last);
+    Transfers(plan_.count, last);
     if (direct)
       Add("Sync 2");
     Add("Close 2");
@@ -402,9 +420,7 @@ class StepList {
     Add("Close 2");
     // Written under a temporary name, on the disk, then renamed into place.
     Add("CreateNew 2 msie301.$$$");
-    const std::string batch =
-        RecombineBatchText(BatchForm::Windows95, "msie301.", source, plan.count);
-    Add("Write 2 @1 " + std::to_string(batch.size()));
+    Add("Write 2 @1 " + std::to_string(figures.batch.size()));
     Add(direct ? "Sync 2" : "Flush 2");
     Add("Close 2");
     Add("Rename msie301.$$$ msie301.BAT");
@@ -436,8 +452,7 @@ class StepList {
     SetCurrent(current_.max, current_.value + 1);
     SetOverall(overall_.max, overall_.value + 1);
   }
-  void Transfer(std::int32_t n, std::int32_t c, std::int32_t size) {
-    const std::int64_t inPiece = std::int64_t{c - 1} * kChunkSize;
+  void Transfer(std::int32_t n, std::int64_t inPiece, std::int32_t size) {
     const std::int64_t from = std::int64_t{n - 1} * plan_.pieceSize + inPiece + 1;
     Add("Read 1 @" + std::to_string(from) + " " + std::to_string(size));
     Advance();
@@ -446,12 +461,16 @@ class StepList {
     Advance();
     Add("yield");
   }
-  void Chunks(std::int32_t n, ChunkPlan chunks) {
-    for (std::int32_t c = 1; c < chunks.count; ++c)
-      Transfer(n, c, kChunkSize);
+  // Every chunk but the last, two yields, then the last.
+  void Transfers(std::int32_t n, const Chunks& chunks) {
+    std::int64_t inPiece = 0;
+    for (std::size_t c = 0; c + 1 < chunks.size(); ++c) {
+      Transfer(n, inPiece, chunks[c]);
+      inPiece += chunks[c];
+    }
     Add("yield");
     Add("yield");
-    Transfer(n, chunks.count, chunks.tail);
+    Transfer(n, inPiece, chunks.back());
   }
 
   Plan plan_;
@@ -461,22 +480,39 @@ class StepList {
 };
 
 TEST(SplitFileTest, TheWriterTakesExactlyItsListedStepsWithEveryYield) {
+  const std::string four = Win95BatchOf(
+      "copy /b \"msie301.001\" + \"msie301.002\" + \"msie301.003\" + \"msie301.004\" "
+      "\"msie301.zip\"");
+  const std::string three =
+      Win95BatchOf("copy /b \"msie301.001\" + \"msie301.002\" + \"msie301.003\" \"msie301.zip\"");
+  const std::string two = Win95BatchOf("copy /b \"msie301.001\" + \"msie301.002\" \"msie301.zip\"");
   const struct {
     const char* name;
-    Plan plan;
+    StepList::Figures figures;
     bool direct;
     bool olderBatch = false;
   } cases[] = {
-      {"pieces of two chunks and a last of one", kFourPieces, false},
-      {"pieces smaller than a chunk, over an older set", {100, 30, 4, 10}, false, true},
-      {"every piece full, a multiple of the chunk", {65534 * 3, 65534, 3, 65534}, false},
-      {"direct to disks", {70000, 40000, 2, 30000}, true},
-      {"direct to disks, three disks", {110000, 40000, 3, 30000}, true, true},
+      {"pieces of two chunks and a last of one",
+       {kFourPieces, {32767, 32767}, {3398}, four},
+       false},
+      {"pieces smaller than a chunk, over an older set",
+       {{100, 30, 4, 10}, {30}, {10}, four},
+       false,
+       true},
+      {"every piece full, a multiple of the chunk",
+       {{65534 * 3, 65534, 3, 65534}, {32767, 32767}, {32767, 32767}, three},
+       false},
+      {"direct to disks", {{70000, 40000, 2, 30000}, {32767, 7233}, {30000}, two}, true},
+      {"direct to disks, three disks",
+       {{110000, 40000, 3, 30000}, {32767, 7233}, {30000}, three},
+       true,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    const Plan& plan = c.figures.plan;
     Rig rig;
-    rig.Prepare(c.plan);
+    rig.Prepare(plan);
     if (c.olderBatch)
       WriteFile(BatchName(rig.job.BasePath), "an older batch file");
     // The bars and the label hold what an earlier run left.
@@ -490,22 +526,23 @@ TEST(SplitFileTest, TheWriterTakesExactlyItsListedStepsWithEveryYield) {
       rig.ui.addDrive(rig.dir.path(), {});
       rig.window.drvDirect.setDrive(rig.dir.path());
       rig.window.optDirect.select();
-      for (int disk = 1; disk < c.plan.count; ++disk) {
+      for (int disk = 1; disk < plan.count; ++disk) {
         rig.ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk, [&] {
           trace.Add("box " + kNextDisk);
-          rig.ui.setDisk(rig.dir.path(), BlankDisk(std::uint64_t(c.plan.pieceSize)));
+          rig.ui.setDisk(rig.dir.path(), BlankDisk(std::uint64_t(plan.pieceSize)));
         });
       }
     }
 
     rig.Split();
 
-    const Lines expected = StepList(c.plan, 7, 5, 9, 9, c.direct, c.olderBatch).Events();
+    const Lines expected = StepList(c.figures, 7, 5, 9, 9, c.direct, c.olderBatch).Events();
     const Lines actual = trace.Events();
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
       ASSERT_EQ(actual[i], expected[i]) << "step " << i;
     EXPECT_EQ(rig.ui.pendingMessages(), 0u);
+    EXPECT_EQ(rig.Batch(), c.figures.batch);
   }
 }
 
@@ -687,18 +724,27 @@ TEST(SplitFileTest, RetryAfterAFailedCopyCopiesTheChunkAgain) {
 }
 #endif
 
+// Enough pieces for a batch text of two blocks; the batch writer alone is run for them, as it
+// reads none of the pieces.
+constexpr std::int32_t kLongBatchPieces = 6000;
+
+void WriteLongBatch(Rig& rig) {
+  rig.Prepare({1, 1, 1, 1});
+  WriteRecombineBatch(rig.session, rig.window.controls(), rig.job.BasePath, rig.job.SourcePath,
+                      kLongBatchPieces);
+}
+
 // A batch text of more than one block reaches the file block after block, with the same bytes.
 TEST(SplitFileTest, ALongBatchTextIsWrittenInBlocksWithTheSameBytes) {
   Rig rig;
-  rig.Prepare({6000, 1, 6000, 1});
-  rig.Split();
+  WriteLongBatch(rig);
 
   const std::string batch = rig.Batch();
-  EXPECT_EQ(batch, RecombineBatchText(BatchForm::Windows95, "msie301.", "msie301.zip", 6000));
-  // Every piece is one byte, written as "Write 2 @1 1"; the other writes are the batch file's.
+  EXPECT_EQ(batch,
+            RecombineBatchText(BatchForm::Windows95, "msie301.", "msie301.zip", kLongBatchPieces));
   Lines batchWrites;
   for (const std::string& entry : rig.Log()) {
-    if (entry.starts_with("Write 2 @") && entry != "Write 2 @1 1")
+    if (entry.starts_with("Write 2 @"))
       batchWrites.push_back(entry);
   }
   ASSERT_GE(batchWrites.size(), 2u);
@@ -852,11 +898,9 @@ TEST(SplitFileTest, TheOlderBatchFileGoesFirstAndARunThatStopsLeavesNone) {
 // A batch file of thousands of pieces lets the window repaint between its blocks; the program
 // ending in one of those yields leaves no half-written batch file behind.
 TEST(SplitFileTest, ALongBatchFileYieldsBetweenItsBlocksAndAnEndMeanwhileLeavesNone) {
-  constexpr Plan kFiveThousandPieces{5000, 1, 5000, 1};
   for (const bool endWhileWritten : {false, true}) {
     SCOPED_TRACE(endWhileWritten ? "the program ends while it is written" : "runs to the end");
     Rig rig;
-    rig.Prepare(kFiveThousandPieces);
     int yieldsInTheBatch = 0;
     bool batchNameSeenUnfinished = false;
     rig.ui.onYield = [&] {
@@ -870,7 +914,7 @@ TEST(SplitFileTest, ALongBatchFileYieldsBetweenItsBlocksAndAnEndMeanwhileLeavesN
 
     bool ended = false;
     try {
-      rig.Split();
+      WriteLongBatch(rig);
     } catch (const ProgramEnded&) {
       ended = true;
     }
@@ -881,7 +925,8 @@ TEST(SplitFileTest, ALongBatchFileYieldsBetweenItsBlocksAndAnEndMeanwhileLeavesN
     EXPECT_FALSE(batchNameSeenUnfinished);
     EXPECT_FALSE(rig.Exists(rig.job.BasePath + "$$$"));
     EXPECT_EQ(rig.Exists(BatchName(rig.job.BasePath)), !endWhileWritten);
-    EXPECT_EQ(rig.Piece(5000), rig.source.substr(4999));
+    EXPECT_EQ(Names(rig.dir),
+              endWhileWritten ? Lines{"msie301.zip"} : (Lines{"msie301.BAT", "msie301.zip"}));
   }
 }
 
@@ -980,6 +1025,9 @@ TEST(SplitFileTest, ASetThatIsNotWholeAtTheEndGetsNoBatchFile) {
       {"a piece cut short",
        [](const std::string& out) { std::filesystem::resize_file(out + "/msie301.002", 10); },
        "Error 75: Path/File access error\rmsie301.002 is no longer 65534 bytes long" + again},
+      {"a piece grown",
+       [](const std::string& out) { std::ofstream(out + "/msie301.002", std::ios::app) << "x"; },
+       "Error 75: Path/File access error\rmsie301.002 is no longer 65534 bytes long" + again},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1066,11 +1114,15 @@ TEST(SplitFileTest, NextDiskMustBeBlankWithExactlyAPiecesRoom) {
                           !rig.Exists(PieceName(rig.job.BasePath, 2));
       rig.ui.setDisk(rig.dir.path(), c.figures, c.readable);
     });
-    rig.ui.expectMessage(kWontWork, msgbox::kOkOnly);
+    // The refused disk is let go as safely as the written one before the person is told.
+    Lines releasedAtRefusal;
+    rig.ui.expectMessage(kWontWork, msgbox::kOkOnly, msgbox::kOk,
+                         [&] { releasedAtRefusal = rig.ui.releasedDisks(); });
     rig.Insert(BlankDisk(kDisk));
 
     rig.Split();
 
+    EXPECT_EQ(releasedAtRefusal, (Lines{rig.dir.path(), rig.dir.path()}));
     EXPECT_TRUE(pieceOneDoneFirst);
     EXPECT_EQ(rig.ui.pendingMessages(), 0u);
     EXPECT_TRUE(rig.Piece(1) + rig.Piece(2) == rig.source);
