@@ -200,6 +200,48 @@ TEST_F(NameLabelsTest, TheFiguresAreNamedByTheirWordsAndShowTheirValueAlone) {
   EXPECT_EQ(NameByTheRule(windowOf(main, main.lblFilesize)), L"File size in bytes");
 }
 
+// A reader walks the children in their order: each figure is read within its line, before the
+// words that follow it. Two touch the window above them, whose pixels would change over them, and
+// stay just before it: page 2's first figure before "Details about the splitting:", page 5's last
+// before "And the last file will be".
+TEST_F(NameLabelsTest, AReaderMeetsEachFigureWithinItsLine) {
+  const auto nextShown = [](HWND window) {
+    HWND next = GetWindow(window, GW_HWNDNEXT);
+    while (next != nullptr && !(GetWindowLongPtrW(next, GWL_STYLE) & WS_VISIBLE))
+      next = GetWindow(next, GW_HWNDNEXT);
+    return next;
+  };
+  const auto previousShown = [](HWND window) {
+    HWND previous = GetWindow(window, GW_HWNDPREV);
+    while (previous != nullptr && !(GetWindowLongPtrW(previous, GWL_STYLE) & WS_VISIBLE))
+      previous = GetWindow(previous, GW_HWNDPREV);
+    return previous;
+  };
+  struct Line {
+    const Label* figure;
+    const wchar_t* before;
+    const wchar_t* after;
+  };
+  const Line lines[] = {
+      {&main.lblFilesize, L"is", L"bytes."},
+      {&main.lblNumber, nullptr, L"Details about the splitting:"},
+      {&main.lblNumb_1, L"files will be made.", L"file(s) will be"},
+      {&main.lblAllsize, L"file(s) will be", L"bytes."},
+      {&main.lblLastsize, L"And the last file will be", L"bytes."},
+      {&main.lblFinishNumbFiles, L"File to split:", L"files will be made."},
+      {&main.lblFinishNum_1, L"files will be made.", L"file(s) will be"},
+      {&main.lblFinishAllsize, L"file(s) will be", L"bytes."},
+      {&main.lblFinishLastSize, L"bytes.", L"And the last file will be"},
+  };
+  for (const Line& line : lines) {
+    const HWND figure = windowOf(main, *line.figure);
+    if (line.before != nullptr) {
+      EXPECT_EQ(TextOf(previousShown(figure)), line.before) << line.figure->name();
+    }
+    EXPECT_EQ(TextOf(nextShown(figure)), line.after) << line.figure->name();
+  }
+}
+
 TEST_F(NameLabelsTest, TheNameLabelsChangeNothingAPersonSeesOrPresses) {
   // Hidden, so the layout and the Tab order stay as they were.
   EnumChildWindows(

@@ -114,6 +114,7 @@ FormWindow::FormWindow(Form& form, WindowToolkit& toolkit, HWND owner)
   loadLogo();
   build(form, window_);
   addNameLabels();
+  orderFigures();
   for (const auto& view : views_) {
     if (view->control->kind() == ControlKind::CommandButton &&
         static_cast<const CommandButton&>(*view->control).isDefault()) {

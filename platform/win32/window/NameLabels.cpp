@@ -44,6 +44,57 @@ std::wstring FigureText(const Label& label) {
   return value.empty() ? text : text + L": " + value;
 }
 
+// A reader walks a window's children in their order, and the figures were made before the
+// words around them. Each moves down to just before the words that follow it on its line, so
+// that it is read within its line; never past a window it overlaps, whose pixels would change.
+// A figure takes no Tab, so the Tab order stays.
+void FormWindow::orderFigures() {
+  const auto placeOfWindow = [](HWND window) {
+    RECT place;
+    GetWindowRect(window, &place);
+    return place;
+  };
+  for (const auto& view : views_) {
+    if (view->control->kind() != ControlKind::Label ||
+        !IsFigure(static_cast<const Label&>(*view->control)))
+      continue;
+    const HWND figure = view->window;
+    const RECT place = placeOfWindow(figure);
+    HWND follower = nullptr;
+    LONG nearest = 0;
+    for (const auto& other : views_) {
+      if (other->control->kind() != ControlKind::Label ||
+          static_cast<const Label&>(*other->control).boxed() ||
+          GetParent(other->window) != GetParent(figure))
+        continue;
+      const RECT words = placeOfWindow(other->window);
+      const bool sameLine = words.top < place.bottom && words.bottom > place.top;
+      if (sameLine && words.left >= place.right &&
+          (follower == nullptr || words.left - place.right < nearest)) {
+        follower = other->window;
+        nearest = words.left - place.right;
+      }
+    }
+    bool below = false;
+    for (HWND next = GetWindow(figure, GW_HWNDNEXT); next != nullptr && !below;
+         next = GetWindow(next, GW_HWNDNEXT))
+      below = next == follower;
+    if (!below)
+      continue;
+    HWND after = nullptr;
+    for (HWND next = GetWindow(figure, GW_HWNDNEXT); next != follower;
+         next = GetWindow(next, GW_HWNDNEXT)) {
+      RECT other = placeOfWindow(next);
+      RECT common;
+      if (IntersectRect(&common, &place, &other))
+        break;
+      after = next;
+    }
+    if (after != nullptr)
+      SetWindowPos(figure, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
 bool FormWindow::drawFigure(const DRAWITEMSTRUCT& item) const {
   const View* view = item.CtlType == ODT_STATIC ? viewOf(item.hwndItem) : nullptr;
   if (view == nullptr || view->control->kind() != ControlKind::Label ||
