@@ -46,8 +46,8 @@ std::wstring FigureText(const Label& label) {
 
 // A reader walks a window's children in their order, and the figures were made before the
 // words around them. Each moves down to just before the words that follow it on its line, so
-// that it is read within its line; never past a window it overlaps, whose pixels would change.
-// A figure takes no Tab, so the Tab order stays.
+// that it is read within its line; a window it touches on the way stops it, as passing under
+// that window would change what either shows. A figure takes no Tab: the Tab order stays.
 void FormWindow::orderFigures() {
   const auto placeOfWindow = [](HWND window) {
     RECT place;
@@ -84,7 +84,7 @@ void FormWindow::orderFigures() {
     HWND after = nullptr;
     for (HWND next = GetWindow(figure, GW_HWNDNEXT); next != follower;
          next = GetWindow(next, GW_HWNDNEXT)) {
-      RECT other = placeOfWindow(next);
+      const RECT other = placeOfWindow(next);
       RECT common;
       if (IntersectRect(&common, &place, &other))
         break;
