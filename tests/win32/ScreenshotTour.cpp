@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <vector>
 
 #include "platform/Form.h"
@@ -130,6 +131,19 @@ BOOL CALLBACK CollectControl(HWND control, LPARAM into) {
   return TRUE;
 }
 
+// What the figures of a window show: their windows' texts also hold the words a screen reader
+// says before the value.
+void CollectFigures(const WindowToolkit& toolkit, const Form& form, const Container& container,
+                    std::map<HWND, std::wstring>& into) {
+  for (const Control* control : container.children()) {
+    if (control->kind() == ControlKind::Label && !control->accessibleWords().empty())
+      into[toolkit.controlWindow(form, *control)] =
+          ToWide(static_cast<const Label*>(control)->caption());
+    if (const auto* inner = dynamic_cast<const Container*>(control))
+      CollectFigures(toolkit, form, *inner, into);
+  }
+}
+
 struct BoxSearch {
   HWND found = nullptr;
 };
@@ -196,18 +210,24 @@ bool ScreenshotTour::shoot(HWND window, const std::string& name) {
 void ScreenshotTour::reportClipped(HWND window, const std::string& name) {
   Captions captions;
   EnumChildWindows(window, CollectControl, reinterpret_cast<LPARAM>(&captions));
+  std::map<HWND, std::wstring> figures;
+  for (const Form* form : toolkit_.formsWithWindows()) {
+    if (toolkit_.window(*form) == window)
+      CollectFigures(toolkit_, *form, *form, figures);
+  }
   std::ofstream report(std::filesystem::path(folder_) / L"clipped.txt", std::ios::app);
   for (const HWND control : captions.controls) {
     const std::wstring type = ClassOf(control);
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
-    const bool picture = lstrcmpiW(type.c_str(), L"Static") == 0 &&
+    const auto figure = figures.find(control);
+    const bool picture = lstrcmpiW(type.c_str(), L"Static") == 0 && figure == figures.end() &&
                          (style & SS_TYPEMASK) != SS_LEFT && (style & SS_TYPEMASK) != SS_RIGHT &&
                          (style & SS_TYPEMASK) != SS_CENTER;
     const bool caption =
         lstrcmpiW(type.c_str(), L"Static") == 0 || lstrcmpiW(type.c_str(), L"Button") == 0;
     if (!caption || picture || !IsWindowVisible(control))
       continue;
-    const std::wstring text = TextOf(control);
+    const std::wstring text = figure != figures.end() ? figure->second : TextOf(control);
     if (!text.empty() && Clipped(control, text))
       report << name << ": \"" << FromWide(text) << "\" does not fit\n";
   }

@@ -168,7 +168,10 @@ HWND FormWindow::create(View& view, HWND parent, bool startsGroup) {
   switch (control.kind()) {
     case ControlKind::Label: {
       const auto& label = static_cast<const Label&>(control);
-      style |= SS_NOTIFY | AlignmentStyle(label.alignment(), SS_LEFT, SS_RIGHT, SS_CENTER);
+      // A figure draws its value only; its window text also holds its words, for a reader.
+      style |= SS_NOTIFY |
+               (IsFigure(label) ? SS_OWNERDRAW
+                                : AlignmentStyle(label.alignment(), SS_LEFT, SS_RIGHT, SS_CENTER));
       if (label.boxed())
         style |= WS_BORDER | SS_CENTERIMAGE;
       break;
@@ -349,8 +352,12 @@ void FormWindow::mirrorKind(View& view) {
                                        : static_cast<const CommandButton&>(control).caption();
       std::wstring wanted = ToWide(caption);
       if (view.caption != wanted) {
-        SetWindowTextW(view.window, wanted.c_str());
+        // Set first: a figure draws what it holds here.
         view.caption = std::move(wanted);
+        const bool figure =
+            control.kind() == ControlKind::Label && IsFigure(static_cast<const Label&>(control));
+        SetWindowTextW(view.window, figure ? FigureText(static_cast<const Label&>(control)).c_str()
+                                           : view.caption.c_str());
       }
       break;
     }

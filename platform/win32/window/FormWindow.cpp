@@ -114,6 +114,7 @@ FormWindow::FormWindow(Form& form, WindowToolkit& toolkit, HWND owner)
   loadLogo();
   build(form, window_);
   addNameLabels();
+  orderFigures();
   for (const auto& view : views_) {
     if (view->control->kind() == ControlKind::CommandButton &&
         static_cast<const CommandButton&>(*view->control).isDefault()) {
@@ -194,6 +195,9 @@ LRESULT CALLBACK FormWindow::PanelProc(HWND window, UINT message, WPARAM wParam,
     self->command(wParam, lParam);
     return 0;
   }
+  if (self != nullptr && message == WM_DRAWITEM &&
+      self->drawFigure(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)))
+    return TRUE;
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -202,6 +206,10 @@ LRESULT FormWindow::formMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       command(wParam, lParam);
       return 0;
+    case WM_DRAWITEM:
+      if (drawFigure(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)))
+        return TRUE;
+      break;
     case WM_CLOSE:
       // The model decides; a window without a Closing handler stays open.
       if (form_ != nullptr)

@@ -77,6 +77,10 @@ class FormWindow {
   void raiseOverEarlier(const View& view, const std::vector<const View*>& siblings);
   // Names the boxes, drive lists and bars for a screen reader by the system's rule.
   void addNameLabels();
+  // Puts each figure among the words of its line in the order a screen reader walks.
+  void orderFigures();
+  // Draws a figure's value as a plain static text would draw it; false for any other control.
+  bool drawFigure(const DRAWITEMSTRUCT& item) const;
   void command(WPARAM wParam, LPARAM lParam);
   void mirrorForm();
   void mirror(View& view);

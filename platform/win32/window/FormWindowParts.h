@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Geometry.h"
+#include "platform/Label.h"
 #include "platform/win32/window/FormWindow.h"
 
 namespace parvex::win32 {
@@ -32,6 +33,11 @@ struct FormWindow::View {
   bool mirroring = false;
   wchar_t highSurrogate = 0;
 };
+
+// A label that shows a figure: a value with words that say what it counts.
+bool IsFigure(const Label& label);
+// A figure's window text, by which a screen reader names it: its words, then its value.
+std::wstring FigureText(const Label& label);
 
 // A picture box that shows the logo rather than holding a page.
 bool ShowsLogo(const Control& control);
