@@ -35,6 +35,8 @@ namespace parvex::qt {
 namespace {
 
 constexpr double kTwips = kTwipsPerPixel;
+// Input from the window system waits at most this long for a yield to handle it.
+constexpr qint64 kEventPassMilliseconds = 10;
 
 // Answers of the classic message box.
 enum Answer {
@@ -321,7 +323,14 @@ int QtToolkit::messageBox(const std::string& text, int style) {
 }
 
 void QtToolkit::yield() {
+  // Queued events (a click or key queued to a widget, the windows' own requests) cost no poll.
+  QCoreApplication::sendPostedEvents();
+  // The window system is asked at most once a frame: the writer yields after every chunk, and
+  // each full pass costs a poll of every descriptor the loop watches.
+  if (lastEventPass_.isValid() && lastEventPass_.elapsed() < kEventPassMilliseconds)
+    return;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  lastEventPass_.start();
 }
 
 std::string QtToolkit::commandLine() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QPixmap>
 #include <QPointer>
@@ -98,6 +99,8 @@ class QtToolkit final : public Toolkit {
   mutable std::set<std::string> listedDrives_;
   std::unique_ptr<MountMonitor> mounts_;
   QSocketNotifier* mountsChanged_ = nullptr;
+  // When a yield last ran the whole event loop.
+  QElapsedTimer lastEventPass_;
 };
 
 }  // namespace parvex::qt

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -442,6 +444,37 @@ TEST_F(QtViewTest, AYieldLetsAQueuedClickEndALongLoop) {
   }
   EXPECT_TRUE(stopped);
   EXPECT_EQ(rounds, 1);
+}
+
+// A loop that yields after every step runs the whole event loop only once a frame; what a
+// person queued in between is still handled at the very next yield.
+TEST_F(QtViewTest, InputQueuedBetweenTwoYieldsIsHandledAtTheSecond) {
+  struct Case {
+    const char* what;
+    std::string pressed;
+    std::function<void()> queue;
+  };
+  const auto queueKey = [this](Qt::Key key) {
+    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window;
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+  };
+  const Case cases[] = {
+      {"a click on Stop", "stop ", [this] { PostClick(widgetOf<QPushButton>(form.cmdStop)); }},
+      {"Esc", "stop ", [&] { queueKey(Qt::Key_Escape); }},
+      {"Enter", "ok ", [&] { queueKey(Qt::Key_Return); }},
+  };
+  std::string clicked;
+  form.cmdOk.Click = [&] { clicked += "ok "; };
+  form.cmdStop.Click = [&] { clicked += "stop "; };
+  for (const Case& input : cases) {
+    clicked.clear();
+    toolkit.yield();
+    input.queue();
+    EXPECT_EQ(clicked, "") << input.what;
+    toolkit.yield();
+    EXPECT_EQ(clicked, input.pressed) << input.what;
+  }
 }
 
 TEST_F(QtViewTest, AnUnloadedFormGetsAFreshWindowOnTheNextShowing) {
