@@ -179,6 +179,7 @@ void QtToolkit::runModal(Form& form) {
   FormView* view = viewOf(form);
   if (view == nullptr || !form.visible())
     return;
+  showLatestFigures();
   // Windows shown just before stand behind this one.
   for (auto& [other, otherView] : views_) {
     if (otherView && otherView != view && otherView->showPending())
@@ -281,7 +282,15 @@ QWidget* QtToolkit::ownerWindow(const Form* preferred) const {
   return last;
 }
 
+void QtToolkit::showLatestFigures() {
+  for (auto& [form, view] : views_) {
+    if (view)
+      view->showPulled();
+  }
+}
+
 int QtToolkit::messageBox(const std::string& text, int style) {
+  showLatestFigures();
   QString shown = QString::fromStdString(text);
   // A lone carriage return breaks the line, as the classic message box shows it.
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
