@@ -90,9 +90,9 @@ FormView::FormView(Form& form, const QPixmap& logo) : QWidget(nullptr), form_(&f
     QEvent request(QEvent::UpdateRequest);
     repaintNow(&request);
   });
-  heldBarSteps_.setSingleShot(true);
-  heldBarSteps_.setTimerType(Qt::PreciseTimer);
-  connect(&heldBarSteps_, &QTimer::timeout, this, [this] { showHeldBars(); });
+  pullTimer_.setSingleShot(true);
+  pullTimer_.setTimerType(Qt::PreciseTimer);
+  connect(&pullTimer_, &QTimer::timeout, this, [this] { showPulled(); });
   applyDecoration();
   const int width = Pixels(form.clientWidth());
   const int height = Pixels(form.clientHeight());
@@ -126,36 +126,26 @@ bool FormView::event(QEvent* event) {
   return repaintNow(event);
 }
 
-// The bars of a split change after every chunk, and each new step of a QProgressBar costs a
-// round through Qt's repaint machinery. A step that comes sooner than a frame after the last
-// step between the ends waits for that frame; an empty or a full bar shows at once.
-void FormView::showBar(const ProgressBar& model, QProgressBar* bar) {
-  const int step = ProgressStep(model.value(), model.max());
-  // Most steps of a split change nothing on the screen: no lookup, no clock.
-  if (bar->value() == step) {
-    if (!heldBars_.isEmpty())
-      heldBars_.remove(bar);
-    return;
-  }
-  const bool end = step == 0 || step == kProgressSteps;
-  const qint64 sinceLast = lastBarStep_.isValid() ? lastBarStep_.elapsed() : kFrameMilliseconds;
-  if (!end && sinceLast < kFrameMilliseconds) {
-    heldBars_.insert(bar, &model);
-    if (!heldBarSteps_.isActive())
-      heldBarSteps_.start(static_cast<int>(kFrameMilliseconds - sinceLast));
-    return;
-  }
-  heldBars_.remove(bar);
-  bar->setValue(step);
-  if (!end)
-    lastBarStep_.start();
+// The bars and the status of a split change after every chunk, and each new figure copied to a
+// widget costs a round through Qt's repaint machinery. The model keeps every figure; the widgets
+// take the latest once a frame. Any other change, a box or another window shows them first.
+bool FormView::onlyFiguresChanged(const Control& control, const QWidget* widget) const {
+  if (control.kind() != ControlKind::ProgressBar && control.kind() != ControlKind::Label)
+    return false;
+  const auto applied = applied_.constFind(widget);
+  return applied != applied_.cend() && !applied->fresh && applied->bounds == control.bounds() &&
+         applied->font == control.font() && applied->visible == control.visible() &&
+         applied->enabled == control.enabled();
 }
 
-void FormView::showHeldBars() {
-  const auto held = std::exchange(heldBars_, {});
+void FormView::showPulled() {
+  if (pulled_.isEmpty())
+    return;
+  pullTimer_.stop();
+  const auto held = std::exchange(pulled_, {});
   for (auto it = held.begin(); it != held.end(); ++it)
-    it.key()->setValue(ProgressStep(it.value()->value(), it.value()->max()));
-  lastBarStep_.start();
+    mirrorNow(*it.value(), it.key());
+  lastPull_.start();
 }
 
 bool FormView::repaintNow(QEvent* request) {
@@ -169,8 +159,8 @@ void FormView::detach() {
     return;
   ForEachControl(*form_, [](Control& control) { control.viewUpdate = nullptr; });
   form_->viewUpdate = nullptr;
-  heldBarSteps_.stop();
-  heldBars_.clear();
+  pullTimer_.stop();
+  pulled_.clear();
   for (QWidget* widget : std::as_const(widgets_)) {
     if (auto* edit = dynamic_cast<TextBoxEdit*>(widget))
       edit->detach();
@@ -236,6 +226,7 @@ void FormView::standAlone() {
 void FormView::mirrorForm() {
   if (form_ == nullptr)
     return;
+  showPulled();
   const QString title = QString::fromStdString(form_->caption());
   if (windowTitle() != title)
     setWindowTitle(title);
@@ -518,6 +509,23 @@ void FormView::mirrorCommon(const Control& control, QWidget* widget) {
 void FormView::mirror(Control& control, QWidget* widget) {
   if (form_ == nullptr)
     return;
+  if (onlyFiguresChanged(control, widget)) {
+    const qint64 sinceLast = lastPull_.isValid() ? lastPull_.elapsed() : kFrameMilliseconds;
+    if (sinceLast < kFrameMilliseconds) {
+      pulled_.insert(widget, &control);
+      if (!pullTimer_.isActive())
+        pullTimer_.start(static_cast<int>(kFrameMilliseconds - sinceLast));
+      return;
+    }
+    pulled_.remove(widget);
+    lastPull_.start();
+  } else {
+    showPulled();
+  }
+  mirrorNow(control, widget);
+}
+
+void FormView::mirrorNow(Control& control, QWidget* widget) {
   const bool wasMirroring = std::exchange(mirroring_, true);
   const bool fresh = applied_.value(widget).fresh;
   mirrorCommon(control, widget);
@@ -621,9 +629,14 @@ void FormView::mirrorKind(Control& control, QWidget* widget) {
       }
       break;
     }
-    case ControlKind::ProgressBar:
-      showBar(static_cast<const ProgressBar&>(control), static_cast<QProgressBar*>(widget));
+    case ControlKind::ProgressBar: {
+      const auto& model = static_cast<const ProgressBar&>(control);
+      auto* bar = static_cast<QProgressBar*>(widget);
+      const int step = ProgressStep(model.value(), model.max());
+      if (bar->value() != step)
+        bar->setValue(step);
       break;
+    }
     case ControlKind::Frame:
     case ControlKind::Line:
       break;

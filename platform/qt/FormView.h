@@ -53,6 +53,8 @@ class FormView : public QWidget {
   // lists and which has no minimise button, rather than an ownerless dialog that the window
   // manager lets a person minimise out of every sight.
   void standAlone();
+  // Copies to the widgets at once the bars' figures and captions that wait for the next frame.
+  void showPulled();
 
  protected:
   bool event(QEvent* event) override;
@@ -74,14 +76,14 @@ class FormView : public QWidget {
 
   // Paints what is dirty now, however recent the last painting.
   bool repaintNow(QEvent* request);
-  // Bars take a new step at most once a frame.
-  void showBar(const ProgressBar& model, QProgressBar* bar);
-  void showHeldBars();
+  // Only a bar's figures or a caption's text changed: the widget may take them a frame later.
+  bool onlyFiguresChanged(const Control& control, const QWidget* widget) const;
   void applyDecoration();
   void mirrorForm();
   void build(Container& container, QWidget* parent);
   QWidget* create(Control& control, QWidget* parent);
   void mirror(Control& control, QWidget* widget);
+  void mirrorNow(Control& control, QWidget* widget);
   void mirrorKind(Control& control, QWidget* widget);
   void mirrorCommon(const Control& control, QWidget* widget);
   QRect placeOf(const Control& control, const QWidget* widget) const;
@@ -105,9 +107,9 @@ class FormView : public QWidget {
   // Paintings are held to the screen's pace.
   QElapsedTimer lastRepaint_;
   QTimer heldRepaint_;
-  QElapsedTimer lastBarStep_;
-  QTimer heldBarSteps_;
-  QHash<QProgressBar*, const ProgressBar*> heldBars_;
+  QElapsedTimer lastPull_;
+  QTimer pullTimer_;
+  QHash<QWidget*, Control*> pulled_;
   QHash<const Control*, QWidget*> widgets_;
   QHash<const QWidget*, Control*> controls_;
   QHash<const QWidget*, Applied> applied_;

@@ -35,6 +35,8 @@ namespace parvex::qt {
 namespace {
 
 constexpr double kTwips = kTwipsPerPixel;
+// Input from the window system waits at most this long for a yield to handle it.
+constexpr qint64 kEventPassMilliseconds = 10;
 
 // Answers of the classic message box.
 enum Answer {
@@ -177,6 +179,7 @@ void QtToolkit::runModal(Form& form) {
   FormView* view = viewOf(form);
   if (view == nullptr || !form.visible())
     return;
+  showLatestFigures();
   // Windows shown just before stand behind this one.
   for (auto& [other, otherView] : views_) {
     if (otherView && otherView != view && otherView->showPending())
@@ -279,7 +282,15 @@ QWidget* QtToolkit::ownerWindow(const Form* preferred) const {
   return last;
 }
 
+void QtToolkit::showLatestFigures() {
+  for (auto& [form, view] : views_) {
+    if (view)
+      view->showPulled();
+  }
+}
+
 int QtToolkit::messageBox(const std::string& text, int style) {
+  showLatestFigures();
   QString shown = QString::fromStdString(text);
   // A lone carriage return breaks the line, as the classic message box shows it.
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -321,7 +332,14 @@ int QtToolkit::messageBox(const std::string& text, int style) {
 }
 
 void QtToolkit::yield() {
+  // Queued events (a click or key queued to a widget, the windows' own requests) cost no poll.
+  QCoreApplication::sendPostedEvents();
+  // The window system is asked at most once a frame: the writer yields after every chunk, and
+  // each full pass costs a poll of every descriptor the loop watches.
+  if (lastEventPass_.isValid() && lastEventPass_.elapsed() < kEventPassMilliseconds)
+    return;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  lastEventPass_.start();
 }
 
 std::string QtToolkit::commandLine() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QPixmap>
 #include <QPointer>
@@ -81,6 +82,8 @@ class QtToolkit final : public Toolkit {
   // The window that owns message boxes and dialogs: the active one of ours, else the last shown.
   QWidget* ownerWindow(const Form* preferred = nullptr) const;
   void endModalLoops(const Form& form);
+  // Before a box or a modal window: every window shows what its bars and captions last became.
+  void showLatestFigures();
   // The mount table changed: every drive list of a shown window that lists the drives as the
   // program was last told them lists them anew.
   void refreshDriveLists();
@@ -98,6 +101,8 @@ class QtToolkit final : public Toolkit {
   mutable std::set<std::string> listedDrives_;
   std::unique_ptr<MountMonitor> mounts_;
   QSocketNotifier* mountsChanged_ = nullptr;
+  // When a yield last ran the whole event loop.
+  QElapsedTimer lastEventPass_;
 };
 
 }  // namespace parvex::qt

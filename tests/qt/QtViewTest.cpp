@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -221,21 +224,53 @@ TEST_F(QtViewTest, ModelChangesShowInTheWidgets) {
   EXPECT_FALSE(widgetOf<QRadioButton>(form.optOne)->isVisible());
   form.setCaption("Renamed");
   EXPECT_EQ(window->windowTitle(), "Renamed");
+}
 
+// A split sets the bars and the status after every chunk, a full and an empty piece bar within a
+// frame at every piece: the widgets show the latest figures by the next frame, and at once before
+// any other change (a page change) and before a box.
+TEST_F(QtViewTest, BarsAndCaptionsShowTheirLatestFiguresByTheNextFrame) {
+  auto* label = widgetOf<QLabel>(form.lblCaption);
+  auto* bar = widgetOf<QProgressBar>(form.prgDone);
+  ASSERT_TRUE(label != nullptr && bar != nullptr);
   // Figures beyond the int range are scaled onto the bar's steps.
   const std::int64_t big = std::int64_t{3} << 32;
   form.prgDone.setMax(big);
-  form.prgDone.setValue(big / 2);
-  EXPECT_EQ(bar->value(), kProgressSteps / 2);
   form.prgDone.setValue(big);
-  EXPECT_EQ(bar->value(), bar->maximum());
   form.prgDone.setValue(0);
-  EXPECT_EQ(bar->value(), bar->minimum());
-  // Steps that follow each other within a frame show by the next frame.
-  form.prgDone.setValue(big / 4);
   form.prgDone.setValue(big / 3);
+  form.lblCaption.setCaption("file 2 of 3");
   QTest::qWait(50);
   EXPECT_EQ(bar->value(), kProgressSteps / 3);
+  EXPECT_EQ(label->text(), "file 2 of 3");
+
+  form.prgDone.setValue(big / 2);
+  form.prgDone.setValue(big);
+  form.lblCaption.setCaption("file 3 of 3");
+  form.picPage.setVisible(false);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_EQ(label->text(), "file 3 of 3");
+
+  form.prgDone.setValue(big / 2);
+  form.prgDone.setValue(0);
+  form.lblCaption.setCaption("Done!");
+  int barInTheBox = -1;
+  QString captionInTheBox;
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible())
+      return;
+    poll.stop();
+    barInTheBox = bar->value();
+    captionInTheBox = label->text();
+    box->button(QMessageBox::Ok)->click();
+  });
+  poll.start();
+  toolkit.messageBox("Finished.", msgbox::kOkOnly);
+  EXPECT_EQ(barInTheBox, bar->minimum());
+  EXPECT_EQ(captionInTheBox, "Done!");
 }
 
 TEST_F(QtViewTest, ADriveChosenInTheListIsTheModelsDrive) {
@@ -442,6 +477,37 @@ TEST_F(QtViewTest, AYieldLetsAQueuedClickEndALongLoop) {
   }
   EXPECT_TRUE(stopped);
   EXPECT_EQ(rounds, 1);
+}
+
+// A loop that yields after every step runs the whole event loop only once a frame; what a
+// person queued in between is still handled at the very next yield.
+TEST_F(QtViewTest, InputQueuedBetweenTwoYieldsIsHandledAtTheSecond) {
+  struct Case {
+    const char* what;
+    std::string pressed;
+    std::function<void()> queue;
+  };
+  const auto queueKey = [this](Qt::Key key) {
+    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window;
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+  };
+  const Case cases[] = {
+      {"a click on Stop", "stop ", [this] { PostClick(widgetOf<QPushButton>(form.cmdStop)); }},
+      {"Esc", "stop ", [&] { queueKey(Qt::Key_Escape); }},
+      {"Enter", "ok ", [&] { queueKey(Qt::Key_Return); }},
+  };
+  std::string clicked;
+  form.cmdOk.Click = [&] { clicked += "ok "; };
+  form.cmdStop.Click = [&] { clicked += "stop "; };
+  for (const Case& input : cases) {
+    clicked.clear();
+    toolkit.yield();
+    input.queue();
+    EXPECT_EQ(clicked, "") << input.what;
+    toolkit.yield();
+    EXPECT_EQ(clicked, input.pressed) << input.what;
+  }
 }
 
 TEST_F(QtViewTest, AnUnloadedFormGetsAFreshWindowOnTheNextShowing) {

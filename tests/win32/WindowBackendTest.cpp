@@ -542,6 +542,9 @@ TEST_F(WindowBackendTest, AChosenDriveIsTheModelsDrive) {
 TEST_F(WindowBackendTest, AQueuedClickEndsALoopOfYields) {
   bool stopped = false;
   form.cmdStop.Click = [&] { stopped = true; };
+  // Just after a pass, as in a loop that yields after every step: the queue's status lets the
+  // click through before a frame's time has passed.
+  ui.yield();
   PostClick(windowOf(form.cmdStop));
   int rounds = 0;
   while (!stopped && rounds < 100000) {

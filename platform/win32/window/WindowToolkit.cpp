@@ -13,6 +13,14 @@
 
 namespace parvex::win32 {
 
+namespace {
+
+// Input waits at most this long, besides the tick's own granularity, when the queue's status
+// says nothing waits.
+constexpr ULONGLONG kMessagePassMilliseconds = 10;
+
+}  // namespace
+
 WindowToolkit::WindowToolkit(HINSTANCE instance) : instance_(instance) {
   INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                 ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
@@ -217,6 +225,12 @@ int WindowToolkit::messageBox(const std::string& text, int style) {
 }
 
 void WindowToolkit::yield() {
+  // The writer yields after every chunk: asking the queue what waits is cheaper than a pass of
+  // PeekMessage. A frame's time still gets a pass for whatever the status cannot tell.
+  const ULONGLONG now = GetTickCount64();
+  if (HIWORD(GetQueueStatus(QS_ALLINPUT)) == 0 && now - lastMessagePass_ < kMessagePassMilliseconds)
+    return;
+  lastMessagePass_ = now;
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {

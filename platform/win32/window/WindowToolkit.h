@@ -74,6 +74,8 @@ class WindowToolkit : public Toolkit {
   std::vector<std::unique_ptr<FormWindow>> leaving_;
   std::vector<ModalShowing> modal_;
   int dispatchDepth_ = 0;
+  // When a yield last took messages from the queue.
+  ULONGLONG lastMessagePass_ = 0;
 };
 
 }  // namespace parvex::win32
