@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ExpectedBoxes.h"
 #include "PostedClick.h"
 #include "platform/CommandButton.h"
 #include "platform/DriveList.h"
@@ -254,6 +255,7 @@ TEST_F(QtViewTest, BarsAndCaptionsShowTheirLatestFiguresByTheNextFrame) {
   form.prgDone.setValue(big / 2);
   form.prgDone.setValue(0);
   form.lblCaption.setCaption("Done!");
+  const ExpectingBoxes expecting;
   int barInTheBox = -1;
   QString captionInTheBox;
   QTimer poll;
