@@ -360,7 +360,9 @@ TEST(SplitFileTest, TheBarsStandAtTheSameStepsAtEveryYield) {
     std::string shown;
     for (std::size_t i = 0; i < states.size();) {
       std::size_t j = i + 1;
-      shown += (shown.empty() ? "" : " ") + text(states[i]);
+      if (!shown.empty())
+        shown += ' ';
+      shown += text(states[i]);
       if (j < states.size() && states[j].current == states[i].current &&
           states[j].overall == states[i].overall) {
         while (j < states.size() && states[j].current == states[i].current &&
