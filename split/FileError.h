@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -18,10 +19,17 @@ class FileError : public std::runtime_error {
   std::string description() const { return what(); }
   // Empty unless the refusal gave one.
   const std::string& explanation() const { return explanation_; }
+  // For a failed read, write or copy: how many bytes from its start went through before it.
+  std::size_t transferred() const { return transferred_; }
+  FileError& AfterBytes(std::size_t transferred) {
+    transferred_ = transferred;
+    return *this;
+  }
 
  private:
   int number_;
   std::string explanation_;
+  std::size_t transferred_ = 0;
 };
 
 // The error numbers this program raises.

@@ -320,10 +320,10 @@ void PosixFileTable::Read(FileNumber file, std::int64_t position, std::span<char
       if (errno == EINTR) {
         continue;
       }
-      throw ErrorForDescriptor(errno);
+      throw ErrorForDescriptor(errno).AfterBytes(done);
     }
     if (count == 0) {
-      throw MakeFileError(errors::kInputPastEnd);
+      throw MakeFileError(errors::kInputPastEnd).AfterBytes(done);
     }
     done += static_cast<std::size_t>(count);
   }
@@ -340,11 +340,11 @@ void PosixFileTable::Write(FileNumber file, std::int64_t position, std::span<con
       if (errno == EINTR) {
         continue;
       }
-      throw ErrorForDescriptor(errno);
+      throw ErrorForDescriptor(errno).AfterBytes(done);
     }
     // Nothing written and no reason given: the only thing left is a full disk.
     if (count == 0) {
-      throw MakeFileError(errors::kDiskFull);
+      throw MakeFileError(errors::kDiskFull).AfterBytes(done);
     }
     done += static_cast<std::size_t>(count);
   }
@@ -366,7 +366,7 @@ bool PosixFileTable::CopyRange(FileNumber from, std::int64_t fromPosition, FileN
       if (KernelCannotCopy(errno)) {
         return false;
       }
-      throw ErrorForDescriptor(errno);
+      throw ErrorForDescriptor(errno).AfterBytes(static_cast<std::size_t>(size) - left);
     }
     // The source ended early: the buffered read says so in its own words.
     if (count == 0) {

@@ -1,5 +1,6 @@
 #include "split/SplitFile.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <span>
@@ -33,6 +34,12 @@ class SourceChanged : public FileError {
                           "changing it, go back to its name and split it again.")) {}
 };
 
+// Shows the writer's error box for a failure; Cancel ends the program, Retry returns.
+void ReportOrEnd(Toolkit& ui, const FileError& failure) {
+  if (ui.messageBox(FailureMessage(failure, kErrorExplanation), kErrorBoxStyle) != msgbox::kRetry)
+    ui.endProgram();
+}
+
 // Runs one operation until it succeeds. Retry runs exactly that operation again, after
 // `beforeRetry`; Cancel ends the program. A full disk passes to the caller when it has a way out
 // of its own.
@@ -51,13 +58,13 @@ void UntilDone(
     } catch (const FileError& failure) {
       if (fullDiskPasses && failure.number() == errors::kDiskFull)
         throw;
-      if (ui.messageBox(FailureMessage(failure, kErrorExplanation), kErrorBoxStyle) !=
-          msgbox::kRetry) {
-        ui.endProgram();
-      }
+      ReportOrEnd(ui, failure);
     }
   }
 }
+
+// The chunks one read and one write move together: a 3.5-inch piece in one go.
+constexpr std::int32_t kChunksPerTransfer = 48;
 
 // The checks on a batch file's or a piece's name are cheap next to writing it; the set's
 // check lets the window breathe this often.
@@ -122,7 +129,8 @@ class PieceWriter {
         basePath_(basePath),
         pieceSize_(pieceSize),
         piecesOfRun_(session.piecesOfRun),
-        buffer_(std::make_unique_for_overwrite<char[]>(kChunkSize)) {}
+        buffer_(std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(
+            std::min<std::int64_t>(pieceSize, std::int64_t{kChunksPerTransfer} * kChunkSize)))) {}
 
   // The source as the writer found it, `plannedSize` bytes long by the plan.
   void NoteSource(const std::string& sourcePath, std::int64_t plannedSize) {
@@ -164,17 +172,13 @@ class PieceWriter {
     piecesOfRun_.push_back(name);
   }
 
-  // Copies piece n, whose chunk plan is given, from the source into the open piece file.
+  // Copies piece n, whose chunk plan is given, from the source into the open piece file, many
+  // chunks a transfer. The bars and yields still go chunk by chunk, read and write, as the
+  // chunks are moved; a failure is shown at the step of the chunk it struck.
   void CopyChunks(std::int32_t n, ChunkPlan plan) {
-    const std::int64_t pieceStart = std::int64_t{n - 1} * pieceSize_;
-    const std::span<char> whole(buffer_.get(), static_cast<std::size_t>(kChunkSize));
-    for (std::int32_t c = 1; c < plan.count; ++c) {
-      Transfer(pieceStart, c, whole);
-    }
-    ui_.yield();
-    // The tail reuses the front of the one buffer.
-    ui_.yield();
-    Transfer(pieceStart, plan.count, whole.first(static_cast<std::size_t>(plan.tail)));
+    piece_ = Piece{std::int64_t{n - 1} * pieceSize_, plan};
+    for (std::int32_t first = 1; first <= plan.count; first += kChunksPerTransfer)
+      MoveChunks(first, std::min(plan.count, first + kChunksPerTransfer - 1));
   }
 
   // A piece on a disk that is about to leave the drive is synced before it is closed.
@@ -197,33 +201,104 @@ class PieceWriter {
   }
 
  private:
-  // The system copies the chunk at the read's step, so the write's step has nothing left to
-  // do; where it cannot, the chunk goes through the buffer for the rest of the run. Retry after
-  // a failed copy copies the whole chunk again.
-  void Transfer(std::int64_t pieceStart, std::int32_t c, std::span<char> chunk) {
-    const std::int64_t inPiece = std::int64_t{c - 1} * kChunkSize;
-    const std::int64_t from = pieceStart + inPiece + 1;
-    bool copied = false;
-    OnTheDisk([&] {
+  struct Piece {
+    std::int64_t start = 0;  // in the source, from 0
+    ChunkPlan plan;
+    std::int32_t shown = 0;  // steps on the bars so far: a read and a write a chunk
+    bool tailYields = false;
+  };
+
+  static std::int64_t ChunkStart(std::int32_t c) { return std::int64_t{c - 1} * kChunkSize; }
+  std::int64_t ChunkEnd(std::int32_t c) const {
+    return c < piece_.plan.count ? ChunkStart(c + 1) : ChunkStart(c) + piece_.plan.tail;
+  }
+
+  // Moves chunks first to last, all of one transfer. The system copies them at the read's step
+  // where it can; otherwise they go through the buffer, for the rest of the run. A failure part
+  // way is shown once the chunks before it are in the piece and on the bars, and Retry takes up
+  // the transfer again at the chunk that failed.
+  void MoveChunks(std::int32_t first, std::int32_t last) {
+    std::int32_t read = first - 1;     // chunks in the buffer or in the piece
+    std::int32_t written = first - 1;  // chunks in the piece
+    std::optional<FileError> readFailure;
+    bool retry = false;
+    const std::int64_t bufferStart = ChunkStart(first);
+    const auto span = [&](std::int32_t from, std::int32_t to) {
+      return std::span<char>(buffer_.get() + (ChunkStart(from) - bufferStart),
+                             static_cast<std::size_t>(ChunkEnd(to) - ChunkStart(from)));
+    };
+    while (written < last) {
+      enum class Doing { Other, Reading, Writing } doing = Doing::Other;
       try {
-        copied =
-            copyInside_ && files_.CopyRange(FileNumber::One, from, FileNumber::Two, inPiece + 1,
-                                            static_cast<std::int64_t>(chunk.size()));
-        if (!copied) {
-          copyInside_ = false;
-          files_.Read(FileNumber::One, from, chunk);
+        if (retry) {
+          retry = false;
+          RequireTheDisk();
+        }
+        if (written < read) {
+          doing = Doing::Writing;
+          files_.Write(FileNumber::Two, ChunkStart(written + 1) + 1, span(written + 1, read));
+          written = read;
+        } else if (readFailure) {
+          ShowBefore(2 * (read + 1) - 1);
+          const FileError failure = *readFailure;
+          readFailure.reset();
+          ReportOrEnd(ui_, failure);
+          retry = true;
+        } else {
+          doing = Doing::Reading;
+          const std::int64_t from = piece_.start + ChunkStart(read + 1) + 1;
+          const std::int64_t size = ChunkEnd(last) - ChunkStart(read + 1);
+          if (copyInside_ && files_.CopyRange(FileNumber::One, from, FileNumber::Two,
+                                              ChunkStart(read + 1) + 1, size)) {
+            read = written = last;
+          } else {
+            copyInside_ = false;
+            files_.Read(FileNumber::One, from, span(read + 1, last));
+            read = last;
+          }
         }
       } catch (const FileError& failure) {
-        if (failure.number() == errors::kInputPastEnd)
-          RefuseIfSourceChanged();
-        throw;
+        const auto whole = static_cast<std::int32_t>(failure.transferred() / kChunkSize);
+        if (doing == Doing::Reading) {
+          if (failure.number() == errors::kInputPastEnd)
+            RefuseIfSourceChanged();
+          // A copy inside the system has written what it read.
+          if (copyInside_)
+            written += whole;
+          read += whole;
+          readFailure = failure;
+        } else {
+          if (doing == Doing::Writing) {
+            written += whole;
+            ShowBefore(2 * (written + 1));
+          }
+          ReportOrEnd(ui_, failure);
+          retry = true;
+        }
       }
-    });
-    Advance();
+    }
+    ShowBefore(2 * last + 1);
+  }
+
+  // Puts the bars at every step before `step` of this piece, one at a time with a yield after
+  // each; the two yields that go before the last chunk are taken when its read is reached.
+  void ShowBefore(std::int32_t step) {
+    const std::int32_t lastRead = 2 * piece_.plan.count - 1;
+    while (piece_.shown + 1 < step) {
+      if (piece_.shown + 1 == lastRead)
+        TailYields();
+      ++piece_.shown;
+      Advance();
+      ui_.yield();
+    }
+    if (step == lastRead)
+      TailYields();
+  }
+  void TailYields() {
+    if (piece_.tailYields)
+      return;
+    piece_.tailYields = true;
     ui_.yield();
-    if (!copied)
-      OnTheDisk([&] { files_.Write(FileNumber::Two, inPiece + 1, chunk); });
-    Advance();
     ui_.yield();
   }
 
@@ -259,6 +334,7 @@ class PieceWriter {
   std::optional<FileStamp> sourceAtStart_;
   DiskChanger* disks_ = nullptr;
   std::unique_ptr<char[]> buffer_;
+  Piece piece_;
   bool copyInside_ = true;
 };
 

@@ -310,12 +310,12 @@ void Win32FileTable::Read(FileNumber file, std::int64_t position, std::span<char
                   &where)) {
       const DWORD error = GetLastError();
       if (error == ERROR_HANDLE_EOF) {
-        throw MakeFileError(errors::kInputPastEnd);
+        throw MakeFileError(errors::kInputPastEnd).AfterBytes(done);
       }
-      throw ErrorForHandle(error);
+      throw ErrorForHandle(error).AfterBytes(done);
     }
     if (count == 0) {
-      throw MakeFileError(errors::kInputPastEnd);
+      throw MakeFileError(errors::kInputPastEnd).AfterBytes(done);
     }
     done += count;
   }
@@ -329,11 +329,11 @@ void Win32FileTable::Write(FileNumber file, std::int64_t position, std::span<con
     OVERLAPPED where = At(offset + done);
     DWORD count = 0;
     if (!WriteFile(handle, data.data() + done, TransferSize(data.size() - done), &count, &where)) {
-      throw ErrorForHandle(GetLastError());
+      throw ErrorForHandle(GetLastError()).AfterBytes(done);
     }
     // Nothing written and no reason given: the only thing left is a full disk.
     if (count == 0) {
-      throw MakeFileError(errors::kDiskFull);
+      throw MakeFileError(errors::kDiskFull).AfterBytes(done);
     }
     done += count;
   }

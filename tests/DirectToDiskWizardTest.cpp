@@ -175,9 +175,9 @@ TEST_F(DisksUnderTheirLabelsTest, AFailedSyncShowsTheWritersErrorBoxAndRetrySync
 TEST_F(DisksUnderTheirLabelsTest, ABatchFileWithoutRoomOnTheLastDiskGoesOnOneMore) {
   ToSummary();
   ExpectNextDisk(2);
-  // The last piece takes 3 writes; the batch file's write then finds the disk full.
+  // The last piece takes one write; the batch file's write then finds the disk full.
   ExpectNextDisk(
-      3, [&] { files.FailOn(FileOp::Write, files.Calls(FileOp::Write) + 4, errors::kDiskFull); });
+      3, [&] { files.FailOn(FileOp::Write, files.Calls(FileOp::Write) + 2, errors::kDiskFull); });
   toolkit.expectMessage("Please insert the next disk. It will hold the batch file.", kNextDisk,
                         msgbox::kOk, [&] {
                           // Nothing of the failed batch file is left open or on the full disk.

@@ -112,6 +112,7 @@ class WizardRun {
 // What the person is offered after the failure.
 enum class Way {
   SameOperation,   // Retry in the writer's box runs the failed call again
+  FromTheChunk,    // Retry in the writer's box takes the failed transfer up at its second chunk
   WholeBatchFile,  // Retry in the writer's box writes the batch file again from its start
   BackToPageOne,   // OK, page 1 again; Next goes on
   BackToPageFour,  // OK, page 4 again; Next goes on
@@ -134,23 +135,24 @@ const Fault kFaults[] = {
      WriterMessage("Error 70: Permission denied"), Way::WholeBatchFile},
     {"create, the only probe", [](auto& f) { f.FailOn(FileOp::OpenBinary, 1, 70); },
      PageMessage("Error 70: Permission denied"), Way::BackToPageFour},
-    {"write, first: piece 1 chunk 1", [](auto& f) { f.FailOn(FileOp::Write, 1, 61); },
+    {"write, first: piece 1", [](auto& f) { f.FailOn(FileOp::Write, 1, 61); },
      WriterMessage("Error 61: Disk full"), Way::SameOperation},
-    {"write, middle: piece 2 chunk 2", [](auto& f) { f.FailOn(FileOp::Write, 4, 61); },
-     WriterMessage("Error 61: Disk full"), Way::SameOperation},
-    {"write, last: the batch file", [](auto& f) { f.FailOn(FileOp::Write, 8, 61); },
+    {"write, middle: piece 2 chunk 2",
+     [](auto& f) { f.FailPartWayOn(FileOp::Write, 2, 32767, 61); },
+     WriterMessage("Error 61: Disk full"), Way::FromTheChunk},
+    {"write, last: the batch file", [](auto& f) { f.FailOn(FileOp::Write, 5, 61); },
      WriterMessage("Error 61: Disk full"), Way::WholeBatchFile},
-    {"read, first: piece 1 chunk 1", [](auto& f) { f.FailOn(FileOp::Read, 1, 57); },
+    {"read, first: piece 1", [](auto& f) { f.FailOn(FileOp::Read, 1, 57); },
      WriterMessage("Error 57: Device I/O error"), Way::SameOperation},
-    {"read, middle: piece 2 chunk 2", [](auto& f) { f.FailOn(FileOp::Read, 4, 57); },
+    {"read, middle: piece 2 chunk 2", [](auto& f) { f.FailPartWayOn(FileOp::Read, 2, 32767, 57); },
+     WriterMessage("Error 57: Device I/O error"), Way::FromTheChunk},
+    {"read, last: piece 4", [](auto& f) { f.FailOn(FileOp::Read, 4, 57); },
      WriterMessage("Error 57: Device I/O error"), Way::SameOperation},
-    {"read, last: piece 4 chunk 1", [](auto& f) { f.FailOn(FileOp::Read, 7, 57); },
-     WriterMessage("Error 57: Device I/O error"), Way::SameOperation},
-    {"short read, first", [](auto& f) { f.ShortReadOn(1); },
-     WriterMessage("Error 62: Input past end of file"), Way::SameOperation},
-    {"short read, middle", [](auto& f) { f.ShortReadOn(4); },
-     WriterMessage("Error 62: Input past end of file"), Way::SameOperation},
-    {"short read, last", [](auto& f) { f.ShortReadOn(7); },
+    {"short read, first: piece 1 chunk 2", [](auto& f) { f.ShortReadOn(1); },
+     WriterMessage("Error 62: Input past end of file"), Way::FromTheChunk},
+    {"short read, middle: piece 2 chunk 2", [](auto& f) { f.ShortReadOn(2); },
+     WriterMessage("Error 62: Input past end of file"), Way::FromTheChunk},
+    {"short read, last: piece 4 chunk 1", [](auto& f) { f.ShortReadOn(4); },
      WriterMessage("Error 62: Input past end of file"), Way::SameOperation},
     {"close, first: file 1 on entering page 2", [](auto& f) { f.FailOn(FileOp::Close, 1, 57); },
      PageMessage("Error 57: Device I/O error"), Way::BackToPageOne},
@@ -190,7 +192,7 @@ const Fault kFaults[] = {
 };
 
 bool InWritersBox(Way way) {
-  return way == Way::SameOperation || way == Way::WholeBatchFile;
+  return way == Way::SameOperation || way == Way::FromTheChunk || way == Way::WholeBatchFile;
 }
 
 int StyleOf(Way way) {
@@ -223,8 +225,8 @@ TEST_F(FaultCampaignTest, TheCleanRunHasTheOperationsTheRowsCount) {
   EXPECT_EQ(f.Calls(FileOp::CreateNew), 1);
   EXPECT_EQ(f.Calls(FileOp::Flush), 1);
   EXPECT_EQ(f.Calls(FileOp::Rename), 1);
-  EXPECT_EQ(f.Calls(FileOp::Read), 7);
-  EXPECT_EQ(f.Calls(FileOp::Write), 8);
+  EXPECT_EQ(f.Calls(FileOp::Read), 4);
+  EXPECT_EQ(f.Calls(FileOp::Write), 5);
   EXPECT_EQ(f.Calls(FileOp::Close), 9);
   EXPECT_EQ(f.Calls(FileOp::CloseAll), 2);
   EXPECT_EQ(f.Calls(FileOp::CheckReplaceable), 5);
@@ -269,6 +271,19 @@ TEST_F(FaultCampaignTest, RetryOrGoingOnEndsWithTheOutputOfACleanRun) {
     ASSERT_LT(failed + 1, log.size());
     if (fault.way == Way::SameOperation) {
       EXPECT_EQ(log[failed + 1], log[failed].substr(0, log[failed].find(" !")));
+    } else if (fault.way == Way::FromTheChunk) {
+      // "Read 1 @p s !n" again as "Read 1 @p+32767 s-32767", once a failed read's first chunk
+      // is in the piece.
+      const std::string& entry = log[failed];
+      const std::size_t at = entry.find(" @");
+      const std::size_t size = entry.find(' ', at + 2);
+      const std::string op = entry.substr(0, at);
+      const std::string again =
+          op + " @" + std::to_string(std::stoll(entry.substr(at + 2, size - at - 2)) + 32767) +
+          " " + std::to_string(std::stoll(entry.substr(size + 1)) - 32767);
+      const std::size_t retry = op.starts_with("Read") ? failed + 2 : failed + 1;
+      ASSERT_LT(retry, log.size());
+      EXPECT_EQ(log[retry], again);
     } else if (fault.way == Way::WholeBatchFile) {
       // What was written of the failed batch file goes before the box; Retry starts afresh.
       const std::string temporary = run.folder / "msie301.$$$";

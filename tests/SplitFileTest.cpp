@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,7 @@ TEST(SplitFileTest, PiecesLaidEndToEndAreTheSource) {
   } cases[] = {
       {"three 3.5-inch pieces", kWorkedExample},
       {"one byte more than a disk", {1457665, 1457664, 2, 1}},
+      {"pieces of three transfers", {3278404, 32767 * 97 + 5, 2, 100000}},
       {"pieces a multiple of the chunk", {65534 * 2 + 100, 65534, 3, 100}},
       {"last piece as large as the others", {65534 * 3, 65534, 3, 65534}},
       {"one chunk and one byte", {32768, 32767, 2, 1}},
@@ -222,10 +224,11 @@ TEST(SplitFileTest, PiecesLaidEndToEndAreTheSource) {
               RecombineBatchText(BatchForm::Windows95, "msie301.", "msie301.zip", c.plan.count));
     EXPECT_FALSE(rig.files.IsOpen(FileNumber::One));
     EXPECT_FALSE(rig.files.IsOpen(FileNumber::Two));
+    // At most 48 chunks move in one transfer, whatever the piece's size.
     for (const std::string& entry : rig.files.Log()) {
       if (entry.starts_with("Read ") || entry.starts_with("Write ")) {
         const long size = std::stol(entry.substr(entry.rfind(' ') + 1));
-        ASSERT_TRUE(size >= 1 && size <= 32767) << entry;
+        ASSERT_TRUE(size >= 1 && size <= 48 * 32767) << entry;
       }
     }
   }
@@ -257,13 +260,14 @@ TEST(SplitFileTest, WorkedExampleShowsItsProgress) {
   const auto lastRead = std::find_if(log.rbegin(), log.rend(),
                                      [](const std::string& e) { return e.starts_with("Read "); });
   ASSERT_NE(lastRead, log.rend());
-  EXPECT_EQ(*lastRead, "Read 1 @2980863 19138");
+  // Piece 3 whole in one read, its last chunk ending with byte 3000000.
+  EXPECT_EQ(*lastRead, "Read 1 @2915329 84672");
   EXPECT_EQ(rig.Piece(3).back(), rig.source.back());
 }
 
-TEST(SplitFileTest, EveryReadAndWriteIsFollowedByAYieldWithTheBarsAdvanced) {
+TEST(SplitFileTest, EveryTransferIsFollowedByAYieldAndTheBarsNeverRunAheadOfTheBytes) {
   Rig rig;
-  rig.Prepare(kFourPieces);
+  rig.Prepare({3278404, 32767 * 97 + 5, 2, 100000});
   struct Mark {
     std::size_t logSize;
     std::int64_t overall;
@@ -277,24 +281,105 @@ TEST(SplitFileTest, EveryReadAndWriteIsFollowedByAYieldWithTheBarsAdvanced) {
 
   rig.Split();
 
-  // The pieces' part of the log, up to the closing of the source.
+  // The pieces' part of the log, up to the closing of the source. A transfer starts at a chunk,
+  // so a write of s bytes puts ceil(s / 32767) chunks in the piece, a read's and a write's step
+  // each.
   const Lines log = rig.files.Log();
   const auto sourceClosed = std::find(log.rbegin(), log.rend(), "Close 1");
   ASSERT_NE(sourceClosed, log.rend());
   const std::size_t piecesEnd = static_cast<std::size_t>(log.rend() - sourceClosed);
-  std::int64_t transfers = 0;
+  std::vector<std::int64_t> movedAfter(piecesEnd + 1, 0);
+  int transfers = 0;
   for (std::size_t i = 0; i < piecesEnd; ++i) {
+    movedAfter[i + 1] = movedAfter[i];
     if (!log[i].starts_with("Read ") && !log[i].starts_with("Write "))
       continue;
     ++transfers;
-    const auto mark =
-        std::find_if(marks.begin(), marks.end(), [&](const Mark& m) { return m.logSize == i + 1; });
-    ASSERT_NE(mark, marks.end()) << "no yield after " << log[i];
-    EXPECT_EQ(mark->overall, transfers) << log[i];
+    ASSERT_TRUE(
+        std::any_of(marks.begin(), marks.end(),
+                    [&](const Mark& m) { return m.logSize == i + 1; }) ||
+        (i + 1 < piecesEnd && log[i].starts_with("Read ") && log[i + 1].starts_with("Write ")))
+        << "no yield after " << log[i];
+    if (log[i].starts_with("Write ")) {
+      const std::int64_t size = std::stoll(log[i].substr(log[i].rfind(' ') + 1));
+      movedAfter[i + 1] += 2 * ((size + 32766) / 32767);
+    }
   }
-  EXPECT_EQ(transfers, rig.window.prgOverall.max());
-  for (const Mark& mark : marks)
+  // Pieces of 98 and 4 chunks: 48, 48 and 2, then 4, one read and one write each.
+  EXPECT_EQ(transfers, 8);
+  for (const Mark& mark : marks) {
     EXPECT_EQ(mark.pointer, kPointerHourglass);
+    if (mark.logSize <= piecesEnd) {
+      EXPECT_LE(mark.overall, movedAfter[mark.logSize]);
+    }
+  }
+  EXPECT_EQ(rig.window.prgOverall.value(), rig.window.prgOverall.max());
+  EXPECT_EQ(movedAfter[piecesEnd], rig.window.prgOverall.max());
+}
+
+// The bars as the person sees them at every yield, "current/overall": a state held over k yields
+// in a row is written "c/o*k", a run of yields that each move both bars one step "c/o-c'/o'".
+// Written out from a run of the chunk-by-chunk writer: how the bytes move must not change it.
+TEST(SplitFileTest, TheBarsStandAtTheSameStepsAtEveryYield) {
+  const struct {
+    const char* name;
+    Plan plan;
+    const char* yields;
+  } cases[] = {
+      {"pieces of two chunks and a last of one", kFourPieces,
+       "0/0*4 1/1-2/2 2/2*2 3/3-4/4 0/4*3 1/5-2/6 2/6*2 3/7-4/8 0/8*3 1/9-2/10 2/10*2 3/11-4/12 "
+       "0/12*5 1/13-2/14"},
+      {"pieces smaller than a chunk",
+       {100, 30, 4, 10},
+       "0/0*6 1/1-2/2 0/2*5 1/3-2/4 0/4*5 1/5-2/6 0/6*5 1/7-2/8"},
+      {"pieces of three chunks",
+       {98301 * 2 + 5000, 98301, 3, 5000},
+       "0/0*4 1/1-4/4 4/4*2 5/5-6/6 0/6*3 1/7-4/10 4/10*2 5/11-6/12 0/12*5 1/13-2/14"},
+      {"pieces of fifty chunks, the last of forty-nine",
+       {32767 * 99 - 7, 32767 * 50, 2, 32767 * 49 - 7},
+       "0/0*4 1/1-98/98 98/98*2 99/99-100/100 0/100*3 1/101-96/196 96/196*2 97/197-98/198"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.Prepare(c.plan);
+    struct State {
+      std::int64_t current;
+      std::int64_t overall;
+    };
+    std::vector<State> states;
+    rig.ui.onYield = [&] {
+      states.push_back({rig.window.prgCurrent.value(), rig.window.prgOverall.value()});
+    };
+
+    rig.Split();
+
+    const auto text = [](const State& s) {
+      return std::to_string(s.current) + "/" + std::to_string(s.overall);
+    };
+    std::string shown;
+    for (std::size_t i = 0; i < states.size();) {
+      std::size_t j = i + 1;
+      if (!shown.empty())
+        shown += ' ';
+      shown += text(states[i]);
+      if (j < states.size() && states[j].current == states[i].current &&
+          states[j].overall == states[i].overall) {
+        while (j < states.size() && states[j].current == states[i].current &&
+               states[j].overall == states[i].overall)
+          ++j;
+        shown += "*" + std::to_string(j - i);
+      } else if (j < states.size() && states[j].current == states[i].current + 1 &&
+                 states[j].overall == states[i].overall + 1) {
+        while (j < states.size() && states[j].current == states[j - 1].current + 1 &&
+               states[j].overall == states[j - 1].overall + 1)
+          ++j;
+        shown += "-" + text(states[j - 1]);
+      }
+      i = j;
+    }
+    EXPECT_EQ(shown, c.yields);
+  }
 }
 
 // Everything the writer does that the person or the disk sees, in order: file operations, yields,
@@ -452,25 +537,27 @@ class StepList {
     SetCurrent(current_.max, current_.value + 1);
     SetOverall(overall_.max, overall_.value + 1);
   }
-  void Transfer(std::int32_t n, std::int64_t inPiece, std::int32_t size) {
-    const std::int64_t from = std::int64_t{n - 1} * plan_.pieceSize + inPiece + 1;
-    Add("Read 1 @" + std::to_string(from) + " " + std::to_string(size));
-    Advance();
-    Add("yield");
-    Add("Write 2 @" + std::to_string(inPiece + 1) + " " + std::to_string(size));
+  void Step() {
     Advance();
     Add("yield");
   }
-  // Every chunk but the last, two yields, then the last.
+  // The chunks go in one read and one write of the whole piece, then the bars take their steps,
+  // a read's and a write's a chunk, each with its yield, two more yields before the last chunk.
   void Transfers(std::int32_t n, const Chunks& chunks) {
-    std::int64_t inPiece = 0;
-    for (std::size_t c = 0; c + 1 < chunks.size(); ++c) {
-      Transfer(n, inPiece, chunks[c]);
-      inPiece += chunks[c];
+    std::int64_t size = 0;
+    for (std::int32_t chunk : chunks)
+      size += chunk;
+    const std::int64_t from = std::int64_t{n - 1} * plan_.pieceSize + 1;
+    Add("Read 1 @" + std::to_string(from) + " " + std::to_string(size));
+    Add("Write 2 @1 " + std::to_string(size));
+    for (std::size_t c = 0; c < chunks.size(); ++c) {
+      if (c + 1 == chunks.size()) {
+        Add("yield");
+        Add("yield");
+      }
+      Step();
+      Step();
     }
-    Add("yield");
-    Add("yield");
-    Transfer(n, inPiece, chunks.back());
   }
 
   Plan plan_;
@@ -595,7 +682,8 @@ TEST(SplitFileTest, RetryRunsTheFailedOperationAgainAndTheOutputIsAsIfNothingFai
   clean.Prepare(kFourPieces);
   clean.Split();
 
-  // Four pieces of 2, 2, 2 and 1 chunks: writes 1-7 are the pieces', 8 the batch file's; closes
+  // Four pieces of 2, 2, 2 and 1 chunks, each in one read and one write: writes 1-4 are the
+  // pieces', 5 the batch file's; closes
   // are the source's before opening (1), the pieces' (2-5), the source's (6) and the batch
   // writer's (7, 8). A failed batch file goes before the box: its temporary file is closed and
   // deleted (the clean-up entries).
@@ -622,7 +710,7 @@ TEST(SplitFileTest, RetryRunsTheFailedOperationAgainAndTheOutputIsAsIfNothingFai
        "Error 57: Device I/O error", 1, 1, false},
       {"a batch file that cannot be created", [](auto& f) { f.FailOn(FileOp::CreateNew, 1, 70); },
        "Error 70: Permission denied", 1, 2, true},
-      {"a batch file write on a full disk", [](auto& f) { f.FailOn(FileOp::Write, 8, 61); },
+      {"a batch file write on a full disk", [](auto& f) { f.FailOn(FileOp::Write, 5, 61); },
        "Error 61: Disk full", 1, 3, true, 2},
       {"a batch file that will not reach the disk", [](auto& f) { f.FailOn(FileOp::Flush, 1, 57); },
        "Error 57: Device I/O error", 1, 4, true, 2},
@@ -650,6 +738,81 @@ TEST(SplitFileTest, RetryRunsTheFailedOperationAgainAndTheOutputIsAsIfNothingFai
     }
     EXPECT_TRUE(rig.Outputs() == clean.Outputs());
     EXPECT_EQ(WithoutFailedAttempts(rig.Log(), c.attempt, c.cleanUp), clean.Log());
+  }
+}
+
+// Pieces of 98 chunks, in transfers of 48, 48 and 2, and a last of 4 in one.
+constexpr Plan kThreeTransfers{3278404, 32767 * 97 + 5, 2, 100000};
+
+TEST(SplitFileTest, AFailurePartWayIsShownAtItsChunkAndRetryTakesUpThere) {
+  const auto barsAtYields = [](Rig& rig) {
+    auto states = std::make_shared<Lines>();
+    rig.ui.onYield = [&rig, states] {
+      states->push_back(std::to_string(rig.window.prgCurrent.value()) + "/" +
+                        std::to_string(rig.window.prgOverall.value()));
+    };
+    return states;
+  };
+  Rig clean;
+  clean.Prepare(kThreeTransfers);
+  const auto cleanBars = barsAtYields(clean);
+  clean.Split();
+
+  const struct {
+    const char* name;
+    std::function<void(FaultyFileTable&)> inject;
+    std::string failure;
+    std::string barsAtBox;  // current/overall
+    Lines afterFailure;     // the log from the failed transfer on
+  } cases[] = {
+      {"a write that fails in chunk 50",
+       [](auto& f) { f.FailPartWayOn(FileOp::Write, 2, 32767 + 10, 61); },
+       "Error 61: Disk full",
+       "99/99",
+       {"Write 2 @1572817 1572816 !61", "Write 2 @1605584 1540049"}},
+      {"a read that fails in the last chunk",
+       [](auto& f) { f.FailPartWayOn(FileOp::Read, 3, 32767 + 2, 57); },
+       "Error 57: Device I/O error",
+       "194/194",
+       {"Read 1 @3145633 32772 !57", "Write 2 @3145633 32767", "Read 1 @3178400 5",
+        "Write 2 @3178400 5"}},
+      {"a short read half way through a transfer",
+       [](auto& f) { f.ShortReadOn(1); },
+       "Error 62: Input past end of file",
+       "48/48",
+       {"Read 1 @1 1572816 !62", "Write 2 @1 786408", "Read 1 @786409 786408",
+        "Write 2 @786409 786408"}},
+      {"a read that fails in chunk 3 of the last piece",
+       [](auto& f) { f.FailPartWayOn(FileOp::Read, 4, 32767 * 2 + 1, 57); },
+       "Error 57: Device I/O error",
+       "4/200",
+       {"Read 1 @3178405 100000 !57", "Write 2 @1 65534", "Read 1 @3243939 34466",
+        "Write 2 @65535 34466"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.Prepare(kThreeTransfers);
+    c.inject(rig.files);
+    const auto bars = barsAtYields(rig);
+    std::string barsAtBox;
+    rig.ui.expectMessage(ErrorBoxText(c.failure), kErrorBox, msgbox::kRetry, [&] {
+      barsAtBox = std::to_string(rig.window.prgCurrent.value()) + "/" +
+                  std::to_string(rig.window.prgOverall.value());
+    });
+
+    rig.Split();
+
+    EXPECT_EQ(rig.ui.pendingMessages(), 0u);
+    EXPECT_EQ(barsAtBox, c.barsAtBox);
+    EXPECT_EQ(*bars, *cleanBars);
+    EXPECT_TRUE(rig.Outputs() == clean.Outputs());
+    const Lines log = rig.Log();
+    const auto failed = std::find(log.begin(), log.end(), c.afterFailure.front());
+    ASSERT_NE(failed, log.end());
+    const auto shown =
+        std::min(static_cast<std::ptrdiff_t>(c.afterFailure.size()), log.end() - failed);
+    EXPECT_EQ(Lines(failed, failed + shown), c.afterFailure);
   }
 }
 
@@ -764,7 +927,7 @@ TEST(SplitFileTest, CancelInTheErrorBoxEndsWithTheEarlierPiecesAndNoBatchFile) {
     std::vector<std::size_t> pieceSizes;  // what is on disk afterwards
   } cases[] = {
       {"second chunk of piece 2",
-       [](auto& f) { f.FailOn(FileOp::Write, 4, 61); },
+       [](auto& f) { f.FailPartWayOn(FileOp::Write, 2, 32767, 61); },
        "Error 61: Disk full",
        {65534, 32767}},
       {"batch file",
@@ -850,12 +1013,12 @@ TEST(SplitFileTest, TheOlderBatchFileGoesFirstAndARunThatStopsLeavesNone) {
       {"runs to the end", {}},
       {"Cancel when piece 2 cannot be written",
        [](Rig& r) {
-         r.files.FailOn(FileOp::Write, 3, 61);
+         r.files.FailOn(FileOp::Write, 2, 61);
          r.ui.expectMessage(ErrorBoxText("Error 61: Disk full"), kErrorBox, msgbox::kCancel);
        }},
       {"Cancel when the batch text cannot be written",
        [](Rig& r) {
-         r.files.FailOn(FileOp::Write, 8, 61);
+         r.files.FailOn(FileOp::Write, 5, 61);
          r.ui.expectMessage(ErrorBoxText("Error 61: Disk full"), kErrorBox, msgbox::kCancel);
        }},
       {"the program ends in the middle of piece 3",

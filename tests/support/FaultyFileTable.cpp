@@ -40,6 +40,21 @@ void FaultyFileTable::ShortReadOn(int occurrence) {
   shortReads_.push_back(occurrence);
 }
 
+void FaultyFileTable::FailPartWayOn(FileOp op, int occurrence, std::size_t bytes, int errorNumber) {
+  if (occurrence < 1 || (op != FileOp::Read && op != FileOp::Write)) {
+    throw std::invalid_argument("a Read or a Write, counted from 1");
+  }
+  partWay_.push_back(PartWay{op, occurrence, bytes, errorNumber});
+}
+
+const FaultyFileTable::PartWay* FaultyFileTable::PartWayAt(FileOp op, int occurrence) const {
+  for (const PartWay& p : partWay_) {
+    if (p.op == op && p.occurrence == occurrence)
+      return &p;
+  }
+  return nullptr;
+}
+
 int FaultyFileTable::Calls(FileOp op) const {
   return calls_[IndexOf(op)];
 }
@@ -105,15 +120,24 @@ void FaultyFileTable::Read(FileNumber file, std::int64_t position, std::span<cha
   Run(FileOp::Read, TransferText("Read", file, position, buffer.size()), [&](int occurrence) {
     if (std::find(shortReads_.begin(), shortReads_.end(), occurrence) != shortReads_.end()) {
       inner_.Read(file, position, buffer.first(buffer.size() / 2));
-      throw MakeFileError(errors::kInputPastEnd);
+      throw MakeFileError(errors::kInputPastEnd).AfterBytes(buffer.size() / 2);
+    }
+    if (const PartWay* p = PartWayAt(FileOp::Read, occurrence)) {
+      inner_.Read(file, position, buffer.first(std::min(p->bytes, buffer.size())));
+      throw MakeFileError(p->number).AfterBytes(std::min(p->bytes, buffer.size()));
     }
     inner_.Read(file, position, buffer);
   });
 }
 
 void FaultyFileTable::Write(FileNumber file, std::int64_t position, std::span<const char> data) {
-  Run(FileOp::Write, TransferText("Write", file, position, data.size()),
-      [&](int) { inner_.Write(file, position, data); });
+  Run(FileOp::Write, TransferText("Write", file, position, data.size()), [&](int occurrence) {
+    if (const PartWay* p = PartWayAt(FileOp::Write, occurrence)) {
+      inner_.Write(file, position, data.first(std::min(p->bytes, data.size())));
+      throw MakeFileError(p->number).AfterBytes(std::min(p->bytes, data.size()));
+    }
+    inner_.Write(file, position, data);
+  });
 }
 
 bool FaultyFileTable::CopyRange(FileNumber from, std::int64_t fromPosition, FileNumber to,

@@ -45,6 +45,9 @@ class FaultyFileTable final : public FileTable {
   void FailOn(FileOp op, int occurrence, int errorNumber, int times = 1);
   // The `occurrence`-th Read fills the first half of its buffer for real, then throws 62.
   void ShortReadOn(int occurrence);
+  // The `occurrence`-th Read or Write moves its first `bytes` bytes for real, then throws
+  // `errorNumber`, as a transfer that failed part way; logged with " !" and its number.
+  void FailPartWayOn(FileOp op, int occurrence, std::size_t bytes, int errorNumber);
   // CopyRange forwards to the real table (logged as "CopyRange 1 @1 2 @1 32767") once this is
   // on; until then the table cannot copy inside the system, so the writer reads and writes.
   void CopyInsideTheSystem(bool on) { copyInside_ = on; }
@@ -95,6 +98,14 @@ class FaultyFileTable final : public FileTable {
   bool copyInside_ = false;
   std::vector<Fault> faults_;
   std::vector<int> shortReads_;
+  struct PartWay {
+    FileOp op;
+    int occurrence;
+    std::size_t bytes;
+    int number;
+  };
+  std::vector<PartWay> partWay_;
+  const PartWay* PartWayAt(FileOp op, int occurrence) const;
   std::vector<std::string> log_;
 };
 
