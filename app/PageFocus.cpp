@@ -19,19 +19,19 @@ OptionButton* SelectedOf(std::initializer_list<OptionButton*> group) {
 
 Control* frmMain::FirstField(int page) {
   switch (page) {
-    case 0:
+    case kWelcomePage:
       return &cmdNext;
-    case 1:
+    case kFileToSplitPage:
       return &txtFTSName;
-    case 2:
+    case kPieceSizePage:
       return SelectedOf({&optDisk, &optExact, &optDirect});
-    case 3:
+    case kOutputNamePage:
       return &txtFTSScript;
-    case 4:
+    case kRecombiningPage:
       return SelectedOf({&optWin95, &optDOS});
-    case 5:
+    case kSummaryPage:
       return &cmdNext;
-    case 6:
+    case kDonePage:
       // While the pieces are written nothing has it, so that Enter and Space press nothing.
       return cmdNext.enabled() ? &cmdCancel : nullptr;
     default:

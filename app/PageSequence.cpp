@@ -6,12 +6,12 @@
 #include "split/Naming.h"
 #include "split/OutputChecks.h"
 #include "split/OutputSetLock.h"
+#include "split/SplitFile.h"
 
 namespace parvex {
 
 namespace {
 
-constexpr int kRestartPage = 7;
 const char* const kChooseAnother = "Please choose a different file.";
 const char* const kCannotSplit = "This file cannot be split.";
 
@@ -27,8 +27,8 @@ void frmMain::cmdNext_Click() {
   try {
     EnterPage(page);
   } catch (const FileError& error) {
-    if (page != 2 && page != 5)
-      throw;  // only pages 2 and 5 are guarded
+    if (page != kPieceSizePage && page != kSummaryPage)
+      throw;  // only the piece-size page and the summary are guarded
     failure = error;
   }
   if (failure)
@@ -38,26 +38,26 @@ void frmMain::cmdNext_Click() {
 
 void frmMain::EnterPage(int page) {
   switch (page) {
-    case 1:
+    case kFileToSplitPage:
       picWelcome.setVisible(false);
       if (txtFTSName.text().empty())
         cmdNext.setEnabled(false);
       picFTSName.setVisible(true);
       break;
-    case 2:
-      EnterPage2();
+    case kPieceSizePage:
+      EnterPieceSizePage();
       break;
-    case 3:
-      EnterPage3();
+    case kOutputNamePage:
+      EnterOutputNamePage();
       break;
-    case 4:
-      EnterPage4();
+    case kRecombiningPage:
+      EnterRecombiningPage();
       break;
-    case 5:
-      EnterPage5();
+    case kSummaryPage:
+      EnterSummaryPage();
       break;
-    case 6:
-      EnterPage6();
+    case kDonePage:
+      EnterDonePage();
       break;
     case kRestartPage:
       Restart();
@@ -67,7 +67,7 @@ void frmMain::EnterPage(int page) {
   }
 }
 
-void frmMain::EnterPage2() {
+void frmMain::EnterPieceSizePage() {
   SplitJob& job = session_.job;
   picFTSName.setVisible(false);
   session_.files.Close(FileNumber::One);
@@ -85,17 +85,29 @@ void frmMain::EnterPage2() {
   picFTSOptions.setVisible(true);
 }
 
-void frmMain::EnterPage3() {
+void frmMain::EnterOutputNamePage() {
   picFTSOptions.setVisible(false);
   picFTSScript.setVisible(true);
   txtFTSScript.setText(session_.job.SourcePath);
-  if (DirectToDisk())
-    CheckFirstDisk(session_, *this);
+  if (DirectToDisk()) {
+    switch (CheckFirstDisk(session_, host_, drvDirect.drive())) {
+      case FirstDiskAnswer::Accepted:
+        cmdNext_Click();
+        break;
+      case FirstDiskAnswer::Refused:
+        cmdBack_Click();
+        optDirect_Click();
+        break;
+      case FirstDiskAnswer::Undecided:
+        optDirect_Click();
+        break;
+    }
+  }
   if (txtFTSScript.text().empty())
     cmdNext.setEnabled(false);
 }
 
-void frmMain::EnterPage4() {
+void frmMain::EnterRecombiningPage() {
   SplitJob& job = session_.job;
   picFTSScript.setVisible(false);
   picRecombining.setVisible(true);
@@ -107,7 +119,7 @@ void frmMain::EnterPage4() {
   }
 }
 
-void frmMain::EnterPage5() {
+void frmMain::EnterSummaryPage() {
   SplitJob& job = session_.job;
   session_.files.CloseAll();
   picRecombining.setVisible(false);
@@ -118,7 +130,7 @@ void frmMain::EnterPage5() {
   picFinish.setVisible(true);
   checkingOutputs_ = true;
   try {
-    CheckOutputNames(session_, optDOS.value());
+    CheckOutputNames(session_, host_, optDOS.value());
   } catch (...) {
     checkingOutputs_ = false;
     throw;
@@ -128,13 +140,13 @@ void frmMain::EnterPage5() {
   *session_.outputHold = HoldOutputSet(session_.files, job.BasePath);
 }
 
-void frmMain::EnterPage6() {
+void frmMain::EnterDonePage() {
   SplitJob& job = session_.job;
   picFinish.setVisible(false);
   cmdBack.setEnabled(false);
   cmdNext.setEnabled(false);
   lblDone.setCaption("Please wait...");
-  lblDisplay(13).setVisible(false);
+  lblDisplay(display::kCopyTheFiles).setVisible(false);
   picDONE.setVisible(true);
   splitting_ = true;
   const struct Finished {
@@ -142,12 +154,11 @@ void frmMain::EnterPage6() {
     ~Finished() { splitting = false; }
   } finished{splitting_};
   try {
-    SplitFile(session_, splitWindow(), job.SourcePath, job.BasePath, job.PieceSize, job.PieceCount,
-              job.LastPieceSize);
+    SplitFile(session_, host_, JobToSplit());
   } catch (const FileError&) {
     // The file to split could not be opened, or changed, or the set came out incomplete: stand
     // on the summary again, so that the person can go back or press Finish once more.
-    job.PageIndex = 5;
+    job.PageIndex = kSummaryPage;
     setMousePointer(kPointerDefault);
     picDONE.setVisible(false);
     picFinish.setVisible(true);
@@ -157,7 +168,7 @@ void frmMain::EnterPage6() {
     throw;
   }
   session_.outputHold->reset();
-  lblDisplay(13).setVisible(true);
+  lblDisplay(display::kCopyTheFiles).setVisible(true);
   lblDone.setCaption("Done!");
   cmdNext.setCaption("Restart");
   cmdCancel.setCaption("Close");
@@ -165,7 +176,7 @@ void frmMain::EnterPage6() {
 }
 
 void frmMain::Restart() {
-  session_.job.PageIndex = 0;
+  session_.job.PageIndex = kWelcomePage;
   picDONE.setVisible(false);
   picWelcome.setVisible(true);
   txtFTSName.setText("");
@@ -190,7 +201,7 @@ void frmMain::ReportPageFailure(const FileError& failure) {
 void frmMain::cmdBack_Click() {
   SplitJob& job = session_.job;
   job.PageIndex -= 1;
-  if (job.PageIndex == 0)
+  if (job.PageIndex == kWelcomePage)
     cmdBack.setVisible(false);
   ReturnToPage(job.PageIndex);
   FocusPage();
@@ -198,27 +209,27 @@ void frmMain::cmdBack_Click() {
 
 void frmMain::ReturnToPage(int page) {
   switch (page) {
-    case 0:
+    case kWelcomePage:
       picFTSName.setVisible(false);
       picWelcome.setVisible(true);
       cmdNext.setEnabled(true);
       break;
-    case 1:
+    case kFileToSplitPage:
       picFTSOptions.setVisible(false);
       picFTSName.setVisible(true);
       cmdNext.setEnabled(!txtFTSName.text().empty());
       break;
-    case 2:
+    case kPieceSizePage:
       picFTSOptions.setVisible(true);
       picFTSScript.setVisible(false);
       break;
-    case 3:
+    case kOutputNamePage:
       picRecombining.setVisible(false);
       if (!DirectToDisk())
         txtExact_Change();
       picFTSScript.setVisible(true);
       break;
-    case 4:
+    case kRecombiningPage:
       // The set may change on the pages before the summary.
       session_.outputHold->reset();
       picFinish.setVisible(false);

@@ -41,8 +41,9 @@ void frmMain::optExact_Click() {
 
 void frmMain::optDirect_Click() {
   lblNumber.setCaption("Unknown");
-  for (Label* line : {&lblNumb_1, &lblAllsize, &lblLastsize, &lblDisplay(10), &lblDisplay(11),
-                      &lblDisplay(12), &lblDisplay(31)}) {
+  for (Label* line : {&lblNumb_1, &lblAllsize, &lblLastsize, &lblDisplay(display::kFullFilesWillBe),
+                      &lblDisplay(display::kFullSizeBytes), &lblDisplay(display::kLastFileWillBe),
+                      &lblDisplay(display::kLastSizeBytes)}) {
     line->setVisible(false);
   }
   drvDirect.setEnabled(true);
@@ -77,7 +78,8 @@ void frmMain::txtExact_KeyPress(int& keyAscii) {
 void frmMain::RefreshPlan() {
   SplitJob& job = session_.job;
   const std::int32_t requested = ReadPieceSize(txtExact.text());
-  for (Label* label : {&lblDisplay(10), &lblDisplay(11), &lblDisplay(12), &lblDisplay(31),
+  for (Label* label : {&lblDisplay(display::kFullFilesWillBe), &lblDisplay(display::kFullSizeBytes),
+                       &lblDisplay(display::kLastFileWillBe), &lblDisplay(display::kLastSizeBytes),
                        &lblLastsize, &lblNumb_1, &lblAllsize}) {
     label->setVisible(true);
   }
@@ -96,13 +98,13 @@ void frmMain::RefreshPlan() {
   }
   const bool noPlan = requested == 0 || job.PieceCount < 2 || requested > job.FileSize;
   if (noPlan || job.LastPieceSize == 0 || job.LastPieceSize == job.PieceSize) {
-    lblDisplay(12).setVisible(false);
-    lblDisplay(31).setVisible(false);
+    lblDisplay(display::kLastFileWillBe).setVisible(false);
+    lblDisplay(display::kLastSizeBytes).setVisible(false);
     lblLastsize.setVisible(false);
   }
   if (noPlan) {
-    lblDisplay(10).setVisible(false);
-    lblDisplay(11).setVisible(false);
+    lblDisplay(display::kFullFilesWillBe).setVisible(false);
+    lblDisplay(display::kFullSizeBytes).setVisible(false);
     lblAllsize.setVisible(false);
     lblNumb_1.setVisible(false);
     cmdNext.setEnabled(false);
@@ -117,8 +119,8 @@ void frmMain::FillFinishSummary() {
   lblFinishAllsize.setCaption(std::to_string(job.PieceSize));
   lblFinishLastSize.setCaption(std::to_string(job.LastPieceSize));
   const bool allFull = job.LastPieceSize == job.PieceSize;
-  lblDisplay(0).setVisible(!allFull);
-  lblDisplay(21).setVisible(!allFull);
+  lblDisplay(display::kSummaryLastSizeBytes).setVisible(!allFull);
+  lblDisplay(display::kSummaryLastFileWillBe).setVisible(!allFull);
   lblFinishLastSize.setVisible(!allFull);
   lblFinishNum_1.setCaption(std::to_string(allFull ? job.PieceCount : job.PieceCount - 1));
 }

@@ -6,7 +6,7 @@ namespace parvex {
 
 Program::Program(Toolkit& toolkit, FileTable& files)
     : session_{toolkit, files, job_}, main_(std::make_unique<frmMain>(session_)) {
-  CloseFilesAtEnd(session_);
+  toolkit.atEnd(CloseFilesAtEnd(session_));
 }
 
 Program::~Program() = default;

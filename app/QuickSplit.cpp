@@ -25,8 +25,9 @@ bool CouldBeSeveralFiles(const FileError& failure, const std::string& commandLin
          (failure.number() == errors::kBadFileName && commandLine.find('"') != std::string::npos);
 }
 
-void PageSteps(frmMain& main, int count) {
-  for (int i = 0; i < count; ++i)
+// Next until the wizard stands on `page`; an accepted first disk takes a step itself.
+void PageSteps(frmMain& main, WizardPage page) {
+  while (main.job().PageIndex < page)
     main.cmdNext_Click();
 }
 
@@ -54,26 +55,26 @@ void SplitToDiskSize(frmMain& main, const std::string& path) {
     ui.endProgram();
   }
   main.txtFTSName.setText(path);
-  PageSteps(main, 3);
+  PageSteps(main, kOutputNamePage);
   main.show();
-  PageSteps(main, 3);
+  PageSteps(main, kDonePage);
   TellTheSplitIsDone(main, path);
   ui.endProgram();
 }
 
 void SplitToDisks(frmMain& main, const frmDnDST& dialog, const std::string& path) {
   main.txtFTSName.setText(path);
-  PageSteps(main, 1);
+  PageSteps(main, kFileToSplitPage);
   main.show();
   main.optDirect.select();
   main.optDirect_Click();
   main.drvDirect.setDrive(dialog.drvDnDST.drive());
-  PageSteps(main, 4);
+  PageSteps(main, kDonePage);
 }
 
 void GoOnInWizard(frmMain& main, const std::string& path) {
   main.txtFTSName.setText(path);
-  PageSteps(main, 2);
+  PageSteps(main, kPieceSizePage);
   main.show();
 }
 

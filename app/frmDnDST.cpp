@@ -1,5 +1,7 @@
 #include "app/frmDnDST.h"
 
+#include "platform/Toolkit.h"
+
 namespace parvex {
 
 frmDnDST::frmDnDST(Session& session)

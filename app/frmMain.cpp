@@ -5,6 +5,7 @@
 
 #include "app/frmDnDST.h"
 #include "split/Naming.h"
+#include "split/SplitFile.h"
 
 namespace parvex {
 
@@ -83,7 +84,8 @@ frmMain::frmMain(Session& session)
       lblStatus(picDONE, "lblStatus", {1080, 0, 2895, 255}, "file x of x"),
       prgCurrent(picDONE, "prgCurrent", {0, 600, 4335, 285}),
       prgOverall(picDONE, "prgOverall", {0, 1320, 4335, 285}),
-      session_(session) {
+      session_(session),
+      host_(session.ui, {*this, prgCurrent, prgOverall, lblStatus, txtFTSScript, txtExact}) {
   Layout();
   AttachHandlers();
 }
@@ -112,7 +114,7 @@ void frmMain::Layout() {
   cmdNext.setDefault();
   cmdCancel.setCancel();
 
-  for (int index = 1; index <= 6; ++index)
+  for (int index = kFileToSplitPage; index <= kDonePage; ++index)
     page(index).setVisible(false);
 
   AddLabel(picWelcome, 15, {0, 0, 3135, 255}, "Welcome to Parvex 2.0").setFont(BoldSansSerif());
@@ -149,14 +151,15 @@ void frmMain::Layout() {
   AddLabel(picFTSOptions, 8, {1080, 2550, 1335, 255}, "files will be made.");
   lblNumb_1.setBoxed();
   lblNumb_1.setAccessibleWords(kFullFiles);
-  AddLabel(picFTSOptions, 10, {1080, 2910, 855, 255}, "file(s) will be");
+  AddLabel(picFTSOptions, display::kFullFilesWillBe, {1080, 2910, 855, 255}, "file(s) will be");
   lblAllsize.setBoxed();
   lblAllsize.setAccessibleWords(kFullSize);
-  AddLabel(picFTSOptions, 11, {3360, 2910, 495, 255}, "bytes.");
-  AddLabel(picFTSOptions, 12, {360, 3240, 1575, 255}, "And the last file will be");
+  AddLabel(picFTSOptions, display::kFullSizeBytes, {3360, 2910, 495, 255}, "bytes.");
+  AddLabel(picFTSOptions, display::kLastFileWillBe, {360, 3240, 1575, 255},
+           "And the last file will be");
   lblLastsize.setBoxed();
   lblLastsize.setAccessibleWords(kLastSize);
-  AddLabel(picFTSOptions, 31, {3360, 3240, 615, 255}, "bytes.");
+  AddLabel(picFTSOptions, display::kLastSizeBytes, {3360, 3240, 615, 255}, "bytes.");
 
   AddLabel(picFTSScript, 7, {0, 0, 4335, 1215},
            "In the box below, type in a name for the files to be created (ex: "
@@ -186,17 +189,18 @@ void frmMain::Layout() {
   lblFinishAllsize.setBoxed();
   lblFinishAllsize.setAccessibleWords(kFullSize);
   AddLabel(picFinish, 22, {3240, 1710, 495, 255}, "bytes.");
-  AddLabel(picFinish, 21, {240, 2070, 1620, 255}, "And the last file will be");
+  AddLabel(picFinish, display::kSummaryLastFileWillBe, {240, 2070, 1620, 255},
+           "And the last file will be");
   lblFinishLastSize.setBoxed();
   lblFinishLastSize.setAccessibleWords(kLastSize);
-  AddLabel(picFinish, 0, {3240, 2070, 615, 255}, "bytes.");
+  AddLabel(picFinish, display::kSummaryLastSizeBytes, {3240, 2070, 615, 255}, "bytes.");
   lblFinishName.setLabelledBy(
       AddLabel(picFinish, 2, {0, 2400, 2055, 255}, "The files will be named:"));
   lblFinishName.setReadOnly();
 
   prgCurrent.setLabelledBy(AddLabel(picDONE, 3, {0, 360, 1575, 215}, "Current file progress:"));
   prgOverall.setLabelledBy(AddLabel(picDONE, 4, {0, 1080, 1455, 210}, "Overall progress:"));
-  AddLabel(picDONE, 13, {0, 1800, 4335, 735},
+  AddLabel(picDONE, display::kCopyTheFiles, {0, 1800, 4335, 735},
            "Copy all the files that were made to a single folder on the destination computer "
            "and run the .BAT file.  Once you have run the .BAT file, you can delete the source "
            "files.")
@@ -239,31 +243,35 @@ void frmMain::AttachHandlers() {
 
 PictureBox& frmMain::page(int index) {
   switch (index) {
-    case 0:
+    case kWelcomePage:
       return picWelcome;
-    case 1:
+    case kFileToSplitPage:
       return picFTSName;
-    case 2:
+    case kPieceSizePage:
       return picFTSOptions;
-    case 3:
+    case kOutputNamePage:
       return picFTSScript;
-    case 4:
+    case kRecombiningPage:
       return picRecombining;
-    case 5:
+    case kSummaryPage:
       return picFinish;
-    case 6:
+    case kDonePage:
       return picDONE;
     default:
       throw std::out_of_range("no page " + std::to_string(index));
   }
 }
 
-SplitWindow frmMain::splitWindow() {
-  return {*this, prgCurrent, prgOverall, lblStatus, optDirect, drvDirect, optDOS};
-}
-
 bool frmMain::DirectToDisk() const {
   return optDirect.value() || session_.job.SplitMode == kSplitModeDirect;
+}
+
+SplitJob frmMain::JobToSplit() const {
+  SplitJob job = session_.job;
+  job.DirectToDisk = DirectToDisk();
+  job.Drive = drvDirect.drive();
+  job.Form = optDOS.value() ? BatchForm::MsDos : BatchForm::Windows95;
+  return job;
 }
 
 void frmMain::cmdCancel_Click() {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "app/MainWindowHost.h"
 #include "platform/CheckBox.h"
 #include "platform/CommandButton.h"
 #include "platform/DriveList.h"
@@ -16,45 +17,68 @@
 #include "split/FileError.h"
 #include "split/FirstDiskCheck.h"
 #include "split/Session.h"
-#include "split/SplitFile.h"
+#include "split/SplitJob.h"
 
 namespace parvex {
 
 class frmDnDST;
 
+// The wizard's pages in the order Next walks them; SplitJob::PageIndex holds one. Next on the
+// last page starts again at the welcome page.
+enum WizardPage : int {
+  kWelcomePage,
+  kFileToSplitPage,
+  kPieceSizePage,
+  kOutputNamePage,
+  kRecombiningPage,
+  kSummaryPage,
+  kDonePage,
+  kRestartPage,
+};
+
+// The entries of lblDisplay that the pages show and hide, by what they say.
+namespace display {
+inline constexpr int kFullFilesWillBe = 10;        // "file(s) will be", on the piece-size page
+inline constexpr int kFullSizeBytes = 11;          // the "bytes." after their size
+inline constexpr int kLastFileWillBe = 12;         // "And the last file will be"
+inline constexpr int kLastSizeBytes = 31;          // the "bytes." after its size
+inline constexpr int kSummaryLastFileWillBe = 21;  // the same two on the summary
+inline constexpr int kSummaryLastSizeBytes = 0;
+inline constexpr int kCopyTheFiles = 13;  // what to do with the pieces, once they are written
+}  // namespace display
+
 // The wizard's main window: a logo, seven stacked pages and four buttons. Its loading is the
 // program's start-up.
-class frmMain : public Form, public FirstDiskWindow {
+class frmMain : public Form {
  public:
   explicit frmMain(Session& session);
   ~frmMain() override;
 
   // One step forward / back through the pages, with the entry or return actions of the page.
-  void cmdNext_Click() override;
-  void cmdBack_Click() override;
+  void cmdNext_Click();
+  void cmdBack_Click();
   // The direct-to-disk display of the piece-size page.
-  void optDirect_Click() override;
+  void optDirect_Click();
 
   Session& session() { return session_; }
   SplitJob& job() { return session_.job; }
   Label& lblDisplay(int index) { return *lblDisplay_.at(index); }
   Line& fraLines(int index) { return *fraLines_.at(index); }
-  // The page panel of a page number, 0 to 6.
+  // The panel of a page.
   PictureBox& page(int index);
-  SplitWindow splitWindow();
-
-  // FirstDiskWindow
-  TextBox& OutputNameBox() override { return txtFTSScript; }
-  TextBox& PieceSizeBox() override { return txtExact; }
-  DriveList& DirectDrive() override { return drvDirect; }
 
   // Direct-to-disk mode: the option is selected or the quick split chose disks.
   bool DirectToDisk() const;
+  // The job as the engine takes it, with how the pieces go out worked out from the pages.
+  SplitJob JobToSplit() const;
   // Shows the about box modally.
   void ShowAbout();
 
   // The quick-split dialog, once shown: hidden by Okay, it stays loaded until the program ends.
   std::unique_ptr<frmDnDST> quickSplitDialog;
+
+  // The controls keep the names the form gave them (Label1, Option3), the names by which its
+  // layout and behaviour are known; the layout table, the tests and the backends find them so.
 
   // Window
   PictureBox picLogo;
@@ -63,14 +87,14 @@ class frmMain : public Form, public FirstDiskWindow {
   CommandButton cmdNext;
   CommandButton cmdCancel;
 
-  // Page 0
+  // The welcome page
   PictureBox picWelcome;
   Label lblWelcome;
-  // Page 1
+  // The file-to-split page
   PictureBox picFTSName;
   TextBox txtFTSName;
   CommandButton cmdFTSBrowse;
-  // Page 2
+  // The piece-size page
   PictureBox picFTSOptions;
   TextBox lblFilename;
   Label lblFilesize;
@@ -84,11 +108,11 @@ class frmMain : public Form, public FirstDiskWindow {
   Label lblNumb_1;
   Label lblAllsize;
   Label lblLastsize;
-  // Page 3
+  // The output-name page
   PictureBox picFTSScript;
   TextBox txtFTSScript;
   CommandButton cmdFTSScriptbrowse;
-  // Page 4
+  // The recombining page
   PictureBox picRecombining;
   Label Label1;
   Label Label3;
@@ -100,7 +124,7 @@ class frmMain : public Form, public FirstDiskWindow {
   OptionButton Option5;
   Label Label5;
   Label Label2;
-  // Page 5
+  // The summary
   PictureBox picFinish;
   TextBox lblFinishFTS;
   Label lblFinishNumbFiles;
@@ -108,7 +132,7 @@ class frmMain : public Form, public FirstDiskWindow {
   Label lblFinishAllsize;
   Label lblFinishLastSize;
   TextBox lblFinishName;
-  // Page 6
+  // The page shown while the pieces are written and after
   PictureBox picDONE;
   Label lblDone;
   Label lblStatus;
@@ -124,11 +148,11 @@ class frmMain : public Form, public FirstDiskWindow {
 
   // Page entry actions of the Next step and their error ending.
   void EnterPage(int page);
-  void EnterPage2();
-  void EnterPage3();
-  void EnterPage4();
-  void EnterPage5();
-  void EnterPage6();
+  void EnterPieceSizePage();
+  void EnterOutputNamePage();
+  void EnterRecombiningPage();
+  void EnterSummaryPage();
+  void EnterDonePage();
   void Restart();
   void ReportPageFailure(const FileError& failure);
   void ReturnToPage(int page);
@@ -163,6 +187,8 @@ class frmMain : public Form, public FirstDiskWindow {
   [[noreturn]] void StopSplitting(bool personAsked);
 
   Session& session_;
+  // What the engine tells and asks the person, through this window's controls.
+  MainWindowHost host_;
   // The summary's checks yield while they list a large folder; Next and Back wait for them.
   bool checkingOutputs_ = false;
   // The piece writer runs: stopping asks first and takes its pieces away.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Disks.h"
 #include "platform/Geometry.h"
 
 namespace parvex {
@@ -31,30 +32,6 @@ inline constexpr int kRetry = 4;
 inline constexpr int kYes = 6;
 inline constexpr int kNo = 7;
 }  // namespace msgbox
-
-// The four figures of a free-space query of a drive's root.
-struct DiskFreeSpace {
-  std::uint64_t sectorsPerCluster = 0;
-  std::uint64_t bytesPerSector = 0;
-  std::uint64_t freeClusters = 0;
-  std::uint64_t totalClusters = 0;
-  bool operator==(const DiskFreeSpace&) const = default;
-};
-
-// A file system mounted from a device, as the mount table names them.
-struct MountedDisk {
-  std::string device;
-  std::string mountPoint;
-  bool operator==(const MountedDisk&) const = default;
-};
-
-// A disk that has left its drive, and what finding the next disk in that drive compares with.
-struct ReleasedDisk {
-  std::string root;    // where the disk was mounted
-  std::string device;  // what holds the drive's disks; the drive itself where drives are letters
-  std::string drive;   // the desktop disk service's name of the drive; empty without one
-  std::vector<MountedDisk> mounted;  // every file system still mounted once the disk had left
-};
 
 // The program's version metadata.
 struct VersionInfo {

@@ -8,7 +8,6 @@ namespace parvex {
 
 namespace {
 
-constexpr int kNextDiskStyle = msgbox::kOkCancel + msgbox::kExclamation;
 const char* const kNextDiskPrompt = "Please insert the next disk.";
 const char* const kBatchDiskPrompt = "Please insert the next disk. It will hold the batch file.";
 const char* const kDiskRefused =
@@ -26,9 +25,9 @@ bool IsUnderRoot(const std::string& path, const std::string& root) {
 
 }  // namespace
 
-DiskChanger::DiskChanger(Toolkit& ui, FileTable& files, std::string drive, std::string basePath,
+DiskChanger::DiskChanger(SplitHost& host, FileTable& files, std::string drive, std::string basePath,
                          std::optional<std::uint64_t> accepted)
-    : ui_(ui),
+    : host_(host),
       files_(files),
       root_(std::move(drive)),
       basePath_(std::move(basePath)),
@@ -48,13 +47,13 @@ void DiskChanger::RequireAcceptedDisk() {
 }
 
 void DiskChanger::Change(std::int64_t pieceSize, const char* prompt) {
-  ReleasedDisk released = ui_.releaseDisk(root_);
+  ReleasedDisk released = host_.ReleaseDisk(root_);
   for (;;) {
-    if (ui_.messageBox(prompt, kNextDiskStyle) == msgbox::kCancel)
-      ui_.endProgram();
-    const std::string found = ui_.findDisk(released);
+    if (!host_.AskForDisk(prompt))
+      host_.End();
+    const std::string found = host_.FindDisk(released);
     if (!found.empty()) {
-      const DiskBytes disk = MeasureDrive(ui_, found);
+      const DiskBytes disk = MeasureDrive(host_, found);
       if (disk.used < 1 && disk.free != 0 && disk.free == pieceSize) {
         basePath_ = OnOtherDisk(basePath_, root_, found);
         root_ = found;
@@ -62,14 +61,14 @@ void DiskChanger::Change(std::int64_t pieceSize, const char* prompt) {
         return;
       }
       // A refused disk may come out as safely as a written one.
-      released = ui_.releaseDisk(found);
+      released = host_.ReleaseDisk(found);
     }
-    ui_.messageBox(kDiskRefused, msgbox::kOkOnly);
+    host_.Tell(kDiskRefused);
   }
 }
 
 void DiskChanger::LetGo() {
-  ui_.releaseDisk(root_);
+  host_.ReleaseDisk(root_);
 }
 
 std::optional<std::uint64_t> FileSystemOf(FileTable& files, const std::string& drive) {

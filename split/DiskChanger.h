@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/Toolkit.h"
 #include "split/FileTable.h"
+#include "split/SplitHost.h"
 
 namespace parvex {
 
@@ -17,7 +17,7 @@ class DiskChanger {
  public:
   // `drive` is where the first disk is mounted; `basePath` names the pieces on it; `accepted` is
   // the file system of the first disk as the first-disk check found it (nothing when unknown).
-  DiskChanger(Toolkit& ui, FileTable& files, std::string drive, std::string basePath,
+  DiskChanger(SplitHost& host, FileTable& files, std::string drive, std::string basePath,
               std::optional<std::uint64_t> accepted);
 
   // The name stem of the pieces on the disk now in the drive.
@@ -38,7 +38,7 @@ class DiskChanger {
  private:
   void Change(std::int64_t pieceSize, const char* prompt);
 
-  Toolkit& ui_;
+  SplitHost& host_;
   FileTable& files_;
   std::string root_;
   std::string basePath_;

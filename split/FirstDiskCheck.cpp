@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "platform/DriveList.h"
-#include "platform/TextBox.h"
 #include "split/BatchText.h"
 #include "split/DiskChanger.h"
 #include "split/DiskFigures.h"
@@ -51,39 +49,34 @@ bool BatchFitsBesideLastPiece(const SplitJob& job, const DiskBytes& disk,
 
 }  // namespace
 
-void CheckFirstDisk(Session& session, FirstDiskWindow& window) {
-  Toolkit& ui = session.ui;
+FirstDiskAnswer CheckFirstDisk(Session& session, SplitHost& host, const std::string& drive) {
   const SplitJob& job = session.job;
-  const std::string drive = window.DirectDrive().drive();
 
   const std::string outputName = OnDrive(drive, FinalComponent(job.SourcePath));
-  window.OutputNameBox().setText(outputName);
-  ui.messageBox("Please insert a blank disk in drive " + drive, msgbox::kOkOnly);
+  host.ShowOutputName(outputName);
+  host.Tell("Please insert a blank disk in drive " + drive);
 
   // Measured in 64 bits, so a disk far larger than any floppy is simply too big, never garbage.
-  const DiskBytes disk = MeasureDrive(ui, drive);
+  const DiskBytes disk = MeasureDrive(host, drive);
   if (disk.used <= 0 && disk.free != 0 && disk.free < job.FileSize) {
     session.acceptedDisk = FileSystemOf(session.files, drive);
-    window.PieceSizeBox().setText(std::to_string(disk.free));
+    host.ShowPieceSize(disk.free);
     // The disk the batch file needs is one of them.
     const std::int64_t disks =
         std::int64_t{job.PieceCount} + (BatchFitsBesideLastPiece(job, disk, outputName) ? 0 : 1);
-    ui.messageBox("You will need to have " + std::to_string(disks) + " disks.", msgbox::kOkOnly);
-    window.cmdNext_Click();
-    return;
+    host.Tell("You will need to have " + std::to_string(disks) + " disks.");
+    return FirstDiskAnswer::Accepted;
   }
 
   if (const char* refusal = Refusal(disk, job.FileSize)) {
-    if (ui.messageBox(refusal, msgbox::kRetryCancel) == msgbox::kRetry) {
-      // The nested run finishes the check.
-      CheckFirstDisk(session, window);
-      return;
-    }
+    // The nested run finishes the check.
+    if (host.AskRetry(refusal))
+      return CheckFirstDisk(session, host, drive);
     if (job.SplitMode == kSplitModeDirect)
-      ui.endProgram();
-    window.cmdBack_Click();
+      host.End();
+    return FirstDiskAnswer::Refused;
   }
-  window.optDirect_Click();
+  return FirstDiskAnswer::Undecided;
 }
 
 }  // namespace parvex

@@ -1,28 +1,18 @@
 #pragma once
 
+#include <string>
+
 #include "split/Session.h"
+#include "split/SplitHost.h"
 
 namespace parvex {
 
-class DriveList;
-class TextBox;
+// What the wizard does after the first-disk check: go on with the pieces sized to the disk, go
+// back to the piece sizes, or stay where it is.
+enum class FirstDiskAnswer { Accepted, Refused, Undecided };
 
-// The operations and controls of the main window that the first-disk check uses.
-class FirstDiskWindow {
- public:
-  virtual void cmdNext_Click() = 0;
-  virtual void cmdBack_Click() = 0;
-  virtual void optDirect_Click() = 0;
-  virtual TextBox& OutputNameBox() = 0;  // txtFTSScript
-  virtual TextBox& PieceSizeBox() = 0;   // txtExact
-  virtual DriveList& DirectDrive() = 0;  // drvDirect
-
- protected:
-  ~FirstDiskWindow() = default;
-};
-
-// Points the output name at the chosen drive, asks for the first blank disk and either sizes the
-// pieces to it and moves on, or says why it cannot be used.
-void CheckFirstDisk(Session& session, FirstDiskWindow& window);
+// Points the output name at `drive`, asks for the first blank disk and either sizes the pieces
+// to it, or says why it cannot be used. Cancel in a quick split to disks ends the program.
+FirstDiskAnswer CheckFirstDisk(Session& session, SplitHost& host, const std::string& drive);
 
 }  // namespace parvex

@@ -103,7 +103,7 @@ constexpr long kOverlayMagic = 0x794c7630;
 // pieces before it); a name that could be the source, or that is not a regular file, or whose kind
 // the listing does not give, gets the whole check. The whole check for each of millions of old
 // pieces would hold the summary for seconds. False when the folder cannot be read.
-bool SearchedByListing(Toolkit& ui, const OutputGuard& guard, const std::string& folder,
+bool SearchedByListing(SplitHost& host, const OutputGuard& guard, const std::string& folder,
                        const std::string& base, const SplitJob& job,
                        const std::optional<FileIdentity>& source) {
   DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
@@ -127,7 +127,7 @@ bool SearchedByListing(Toolkit& ui, const OutputGuard& guard, const std::string&
         break;
       }
       if (++seen % kNamesBetweenYields == 0)
-        ui.yield();
+        host.Yield();
       const std::string_view name = entry->d_name;
       if (!name.starts_with(base) || !IsPieceNumber(name.substr(base.size()), job.PieceCount))
         continue;
@@ -151,7 +151,7 @@ bool SearchedByListing(Toolkit& ui, const OutputGuard& guard, const std::string&
 }
 #else
 // Looks through the folder once for piece names of the source; false when it cannot be read.
-bool SearchedByListing(Toolkit& ui, const OutputGuard& guard, const std::string& folder,
+bool SearchedByListing(SplitHost& host, const OutputGuard& guard, const std::string& folder,
                        const std::string& base, const SplitJob& job,
                        const std::optional<FileIdentity>&) {
   const std::optional<std::vector<std::string> > names = NamesInFolder(folder);
@@ -160,7 +160,7 @@ bool SearchedByListing(Toolkit& ui, const OutputGuard& guard, const std::string&
   std::int64_t seen = 0;
   for (const std::string& name : *names) {
     if (++seen % kNamesBetweenYields == 0)
-      ui.yield();
+      host.Yield();
     const std::optional<std::string> suffix = RestAfterPrefix(name, base);
     if (suffix && IsPieceNumber(*suffix, job.PieceCount)) {
       guard.Check(folder + name);
@@ -170,7 +170,7 @@ bool SearchedByListing(Toolkit& ui, const OutputGuard& guard, const std::string&
 }
 #endif
 
-void CheckEveryOutputName(Toolkit& ui, FileTable& files, const SplitJob& job) {
+void CheckEveryOutputName(SplitHost& host, FileTable& files, const SplitJob& job) {
   const std::optional<FileIdentity> source = files.Identity(job.SourcePath);
   const OutputGuard guard(files, source);
   guard.Check(BatchName(job.BasePath));
@@ -178,7 +178,7 @@ void CheckEveryOutputName(Toolkit& ui, FileTable& files, const SplitJob& job) {
   const std::string base = FinalComponent(job.BasePath);
   const std::string folder = job.BasePath.substr(0, job.BasePath.size() - base.size());
   if (job.PieceCount > kLookUpEachNameUpTo &&
-      SearchedByListing(ui, guard, folder, base, job, source)) {
+      SearchedByListing(host, guard, folder, base, job, source)) {
     return;
   }
   // Few pieces, or a folder that cannot be listed: each name is looked up.
@@ -196,9 +196,9 @@ void ProbeOutputLocation(Session& session, const std::string& BasePath) {
   ProbeWith(files, files.Exists(probe) ? UnusedNameBeside(files, probe) : probe);
 }
 
-void CheckOutputNames(Session& session, bool msDosForm) {
+void CheckOutputNames(Session& session, SplitHost& host, bool msDosForm) {
   const SplitJob& job = session.job;
-  CheckEveryOutputName(session.ui, session.files, job);
+  CheckEveryOutputName(host, session.files, job);
   CheckBatchNames(msDosForm ? BatchForm::MsDos : BatchForm::Windows95, FinalComponent(job.BasePath),
                   FinalComponent(job.SourcePath), job.PieceCount);
   // After the look at the disk, so that an output that is the source itself is called that.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "split/Session.h"
+#include "split/SplitHost.h"
 
 namespace parvex {
 
@@ -12,6 +13,7 @@ void ProbeOutputLocation(Session& session, const std::string& BasePath);
 // Refuses, before anything is written, a split whose names Windows or DOS cannot hold or the batch
 // file cannot write safely, whose pieces or batch file would be the file to split itself, or
 // whose outputs bear names that cannot be replaced (a folder, a file the user may not write).
-void CheckOutputNames(Session& session, bool msDosForm);
+// A large folder is looked through with yields to the host.
+void CheckOutputNames(Session& session, SplitHost& host, bool msDosForm);
 
 }  // namespace parvex

@@ -4,9 +4,9 @@
 
 namespace parvex {
 
-void CloseFilesAtEnd(Session& session) {
+std::function<void()> CloseFilesAtEnd(Session& session) {
   FileTable& files = session.files;
-  session.ui.atEnd([&files, unfinished = session.unfinishedFile, hold = session.outputHold] {
+  return [&files, unfinished = session.unfinishedFile, hold = session.outputHold] {
     hold->reset();
     try {
       files.CloseAll();
@@ -15,7 +15,7 @@ void CloseFilesAtEnd(Session& session) {
     } catch (const FileError&) {
       // The program is ending; a file that will not close has nothing left to report to.
     }
-  });
+  };
 }
 
 }  // namespace parvex

@@ -1,19 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/Toolkit.h"
 #include "split/FileTable.h"
 #include "split/OutputSetLock.h"
 #include "split/SplitJob.h"
 
 namespace parvex {
 
-// What every step of a run works with: the desktop, the open files and the job.
+class Toolkit;
+
+// What every step of a run works with: the desktop, the open files and the job. The engine
+// leaves the desktop to the wizard; it tells and asks the person through its SplitHost.
 struct Session {
   Toolkit& ui;
   FileTable& files;
@@ -34,8 +37,8 @@ struct Session {
   std::optional<std::uint64_t> acceptedDisk = std::nullopt;
 };
 
-// Makes ending the program close the open files first, remove an unfinished file and let the
-// output set go.
-void CloseFilesAtEnd(Session& session);
+// What ending the program does first: closes the open files, removes an unfinished file and
+// lets the output set go.
+std::function<void()> CloseFilesAtEnd(Session& session);
 
 }  // namespace parvex

@@ -5,11 +5,6 @@
 #include <optional>
 #include <span>
 
-#include "platform/DriveList.h"
-#include "platform/Form.h"
-#include "platform/Label.h"
-#include "platform/OptionButton.h"
-#include "platform/ProgressBar.h"
 #include "split/BatchText.h"
 #include "split/ChunkPlan.h"
 #include "split/DiskChanger.h"
@@ -20,7 +15,6 @@ namespace parvex {
 
 namespace {
 
-constexpr int kErrorBoxStyle = msgbox::kRetryCancel + msgbox::kExclamation;
 const char* const kErrorExplanation = "Sorry, error trapping is not complete yet.";
 
 // The pieces laid end to end are the source only if it stayed as it was while they were cut; no
@@ -35,9 +29,9 @@ class SourceChanged : public FileError {
 };
 
 // Shows the writer's error box for a failure; Cancel ends the program, Retry returns.
-void ReportOrEnd(Toolkit& ui, const FileError& failure) {
-  if (ui.messageBox(FailureMessage(failure, kErrorExplanation), kErrorBoxStyle) != msgbox::kRetry)
-    ui.endProgram();
+void ReportOrEnd(SplitHost& host, const FileError& failure) {
+  if (!host.AskRetryAfter(failure, kErrorExplanation))
+    host.End();
 }
 
 // Runs one operation until it succeeds. Retry runs exactly that operation again, after
@@ -45,7 +39,7 @@ void ReportOrEnd(Toolkit& ui, const FileError& failure) {
 // of its own.
 template <typename Operation, typename BeforeRetry = void (*)()>
 void UntilDone(
-    Toolkit& ui, Operation&& operation, bool fullDiskPasses = false,
+    SplitHost& host, Operation&& operation, bool fullDiskPasses = false,
     BeforeRetry&& beforeRetry = [] {}) {
   for (bool retry = false;; retry = true) {
     try {
@@ -58,7 +52,7 @@ void UntilDone(
     } catch (const FileError& failure) {
       if (fullDiskPasses && failure.number() == errors::kDiskFull)
         throw;
-      ReportOrEnd(ui, failure);
+      ReportOrEnd(host, failure);
     }
   }
 }
@@ -95,14 +89,12 @@ void RefuseChangedSource(const std::optional<FileStamp>& before,
 }
 
 // A batch file is only written for a set that is all there, each piece with its planned size.
-void RefuseIncompleteSet(Toolkit& ui, FileTable& files, const std::string& basePath,
-                         std::int32_t pieceSize, std::int32_t pieceCount,
-                         std::int32_t lastPieceSize) {
-  for (std::int32_t n = 1; n <= pieceCount; ++n) {
+void RefuseIncompleteSet(SplitHost& host, FileTable& files, const SplitJob& job) {
+  for (std::int32_t n = 1; n <= job.PieceCount; ++n) {
     if (n % kPiecesBetweenYields == 0)
-      ui.yield();
-    const std::string name = PieceName(basePath, n);
-    const std::int64_t planned = n < pieceCount ? pieceSize : lastPieceSize;
+      host.Yield();
+    const std::string name = PieceName(job.BasePath, n);
+    const std::int64_t planned = n < job.PieceCount ? job.PieceSize : job.LastPieceSize;
     const std::optional<FileStamp> piece = files.Stamp(name);
     if (!piece) {
       throw Refusal(errors::kFileNotFound,
@@ -121,11 +113,10 @@ void RefuseIncompleteSet(Toolkit& ui, FileTable& files, const std::string& baseP
 
 class PieceWriter {
  public:
-  PieceWriter(Session& session, const SplitWindow& controls, const std::string& basePath,
+  PieceWriter(Session& session, SplitHost& host, const std::string& basePath,
               std::int32_t pieceSize)
-      : ui_(session.ui),
+      : host_(host),
         files_(session.files),
-        controls_(controls),
         basePath_(basePath),
         pieceSize_(pieceSize),
         piecesOfRun_(session.piecesOfRun),
@@ -148,7 +139,7 @@ class PieceWriter {
   // that a run that stops early leaves no set that looks whole.
   void RemoveStaleBatch() {
     const std::string name = BatchName(basePath_);
-    UntilDone(ui_, [&] {
+    UntilDone(host_, [&] {
       RequireTheDisk();
       if (!files_.Exists(name))
         return;
@@ -158,13 +149,12 @@ class PieceWriter {
   }
 
   void ShowStatus(std::int32_t n, std::int32_t count) {
-    controls_.lblStatus.setCaption("Working on file " + std::to_string(n) + " of " +
-                                   std::to_string(count) + ".");
+    host_.ShowStatus("Working on file " + std::to_string(n) + " of " + std::to_string(count) + ".");
   }
 
   void CreatePiece(std::int32_t n) {
     const std::string name = PieceName(basePath_, n);
-    UntilDone(ui_, [&] {
+    UntilDone(host_, [&] {
       RequireTheDisk();
       if (!files_.CreateOrReplaceUnless(FileNumber::Two, name, source_))
         throw SourceUnderAnotherName(name);
@@ -192,7 +182,7 @@ class PieceWriter {
   // disk is still the one accepted.
   template <typename Operation>
   void OnTheDisk(Operation&& operation, bool fullDiskPasses = false) {
-    UntilDone(ui_, operation, fullDiskPasses, [&] { RequireTheDisk(); });
+    UntilDone(host_, operation, fullDiskPasses, [&] { RequireTheDisk(); });
   }
 
   void RequireTheDisk() {
@@ -242,7 +232,7 @@ class PieceWriter {
           ShowBefore(2 * (read + 1) - 1);
           const FileError failure = *readFailure;
           readFailure.reset();
-          ReportOrEnd(ui_, failure);
+          ReportOrEnd(host_, failure);
           retry = true;
         } else {
           doing = Doing::Reading;
@@ -272,7 +262,7 @@ class PieceWriter {
             written += whole;
             ShowBefore(2 * (written + 1));
           }
-          ReportOrEnd(ui_, failure);
+          ReportOrEnd(host_, failure);
           retry = true;
         }
       }
@@ -289,7 +279,7 @@ class PieceWriter {
         TailYields();
       ++piece_.shown;
       Advance();
-      ui_.yield();
+      host_.Yield();
     }
     if (step == lastRead)
       TailYields();
@@ -298,8 +288,8 @@ class PieceWriter {
     if (piece_.tailYields)
       return;
     piece_.tailYields = true;
-    ui_.yield();
-    ui_.yield();
+    host_.Yield();
+    host_.Yield();
   }
 
   // A read that ends early because the source is no longer what was measured cannot succeed
@@ -318,13 +308,13 @@ class PieceWriter {
   }
 
   void Advance() {
-    controls_.prgCurrent.setValue(controls_.prgCurrent.value() + 1);
-    controls_.prgOverall.setValue(controls_.prgOverall.value() + 1);
+    using enum SplitHost::Bar;
+    host_.SetBarValue(Current, host_.BarValue(Current) + 1);
+    host_.SetBarValue(Overall, host_.BarValue(Overall) + 1);
   }
 
-  Toolkit& ui_;
+  SplitHost& host_;
   FileTable& files_;
-  const SplitWindow& controls_;
   const std::string& basePath_;
   std::int32_t pieceSize_;
   std::vector<std::string>& piecesOfRun_;
@@ -337,10 +327,6 @@ class PieceWriter {
   Piece piece_;
   bool copyInside_ = true;
 };
-
-bool DirectToDisk(const Session& session, const SplitWindow& controls) {
-  return controls.optDirect.value() || session.job.SplitMode == kSplitModeDirect;
-}
 
 // A batch file that an attempt left unfinished under its temporary name goes; should that fail,
 // the name stays noted for the next attempt or the program's end.
@@ -380,23 +366,21 @@ void CreateTemporaryBatch(Session& session, const std::string& basePath) {
 
 // On disks, a batch file that finds no room on the last disk goes on one more blank disk; what
 // was written of it is removed first, so that nothing holds the disk.
-void WriteBatchOnDisks(Session& session, const SplitWindow& controls, DiskChanger& disks,
-                       PieceWriter& writer, const std::string& SourcePath, std::int32_t PieceSize,
-                       const std::int32_t& PieceCount) {
-  Toolkit& ui = session.ui;
+void WriteBatchOnDisks(Session& session, SplitHost& host, const SplitJob& job, DiskChanger& disks,
+                       PieceWriter& writer) {
   for (;;) {
     try {
       writer.OnTheDisk(
           [&] {
             writer.RequireTheDisk();
-            WriteRecombineBatch(session, controls, disks.BasePath(), SourcePath, PieceCount);
+            WriteRecombineBatch(session, host, job, disks.BasePath());
           },
           true);
       break;
     } catch (const FileError&) {
-      UntilDone(ui, [&] { RemoveUnfinished(session); });
+      UntilDone(host, [&] { RemoveUnfinished(session); });
       session.piecesOfRun.clear();
-      disks.NextDiskForBatch(PieceSize);
+      disks.NextDiskForBatch(job.PieceSize);
     }
   }
   disks.LetGo();
@@ -404,75 +388,71 @@ void WriteBatchOnDisks(Session& session, const SplitWindow& controls, DiskChange
 
 }  // namespace
 
-void SplitFile(Session& session, const SplitWindow& controls, std::string SourcePath,
-               std::string BasePath, std::int32_t PieceSize, const std::int32_t& PieceCount,
-               const std::int32_t& LastPieceSize) {
-  Toolkit& ui = session.ui;
+void SplitFile(Session& session, SplitHost& host, const SplitJob& job) {
+  using enum SplitHost::Bar;
   FileTable& files = session.files;
   session.piecesOfRun.clear();
 
-  controls.window.setMousePointer(kPointerHourglass);
+  host.ShowBusy(true);
   // A source that cannot be opened is the caller's to report.
   files.Close(FileNumber::One);
-  files.OpenForReading(FileNumber::One, SourcePath);
+  files.OpenForReading(FileNumber::One, job.SourcePath);
 
-  DiskChanger disks(ui, files, controls.drvDirect.drive(), BasePath, session.acceptedDisk);
-  PieceWriter writer(session, controls, disks.BasePath(), PieceSize);
-  const std::int64_t plannedSize = std::int64_t{PieceCount - 1} * PieceSize + LastPieceSize;
-  writer.NoteSource(SourcePath, plannedSize);
-  if (DirectToDisk(session, controls))
+  DiskChanger disks(host, files, job.Drive, job.BasePath, session.acceptedDisk);
+  PieceWriter writer(session, host, disks.BasePath(), job.PieceSize);
+  const std::int64_t plannedSize =
+      std::int64_t{job.PieceCount - 1} * job.PieceSize + job.LastPieceSize;
+  writer.NoteSource(job.SourcePath, plannedSize);
+  if (job.DirectToDisk)
     writer.WriteOnDisks(&disks);
   writer.RemoveStaleBatch();
-  ui.yield();
+  host.Yield();
 
-  const ChunkPlan plan = ChunkPlanOf(PieceSize);
-  controls.prgCurrent.setMax(2 * std::int64_t{plan.count});
-  controls.prgCurrent.setValue(0);
-  const ChunkPlan lastPlan = ChunkPlanOf(LastPieceSize);
-  controls.prgOverall.setMax(2 * (lastPlan.count + std::int64_t{plan.count} * (PieceCount - 1)));
-  controls.prgOverall.setValue(0);
+  const ChunkPlan plan = ChunkPlanOf(job.PieceSize);
+  host.SetBarMax(Current, 2 * std::int64_t{plan.count});
+  host.SetBarValue(Current, 0);
+  const ChunkPlan lastPlan = ChunkPlanOf(job.LastPieceSize);
+  host.SetBarMax(Overall, 2 * (lastPlan.count + std::int64_t{plan.count} * (job.PieceCount - 1)));
+  host.SetBarValue(Overall, 0);
 
-  for (std::int32_t n = 1; n < PieceCount; ++n) {
-    ui.yield();
-    writer.ShowStatus(n, PieceCount);
-    ui.yield();
+  for (std::int32_t n = 1; n < job.PieceCount; ++n) {
+    host.Yield();
+    writer.ShowStatus(n, job.PieceCount);
+    host.Yield();
     writer.CreatePiece(n);
-    ui.yield();
+    host.Yield();
     writer.CopyChunks(n, plan);
-    const bool direct = DirectToDisk(session, controls);
-    writer.ClosePiece(direct);
-    controls.prgCurrent.setValue(0);
-    if (direct) {
+    writer.ClosePiece(job.DirectToDisk);
+    host.SetBarValue(Current, 0);
+    if (job.DirectToDisk) {
       // The piece is whole on a disk that leaves the drive now.
       session.piecesOfRun.clear();
-      disks.NextDisk(PieceSize);
+      disks.NextDisk(job.PieceSize);
     }
   }
 
-  ui.yield();
-  writer.ShowStatus(PieceCount, PieceCount);
-  controls.prgCurrent.setMax(2 * std::int64_t{lastPlan.count});
-  controls.prgCurrent.setValue(0);
-  ui.yield();
-  writer.CreatePiece(PieceCount);
-  ui.yield();
-  writer.CopyChunks(PieceCount, lastPlan);
-  const bool direct = DirectToDisk(session, controls);
-  writer.ClosePiece(direct);
+  host.Yield();
+  writer.ShowStatus(job.PieceCount, job.PieceCount);
+  host.SetBarMax(Current, 2 * std::int64_t{lastPlan.count});
+  host.SetBarValue(Current, 0);
+  host.Yield();
+  writer.CreatePiece(job.PieceCount);
+  host.Yield();
+  writer.CopyChunks(job.PieceCount, lastPlan);
+  writer.ClosePiece(job.DirectToDisk);
 
-  UntilDone(ui, [&] { files.Close(FileNumber::One); });
-  RefuseChangedSource(writer.SourceAtStart(), files.Stamp(SourcePath), plannedSize);
-  if (direct) {
+  UntilDone(host, [&] { files.Close(FileNumber::One); });
+  RefuseChangedSource(writer.SourceAtStart(), files.Stamp(job.SourcePath), plannedSize);
+  if (job.DirectToDisk) {
     // The earlier pieces are on other disks.
-    WriteBatchOnDisks(session, controls, disks, writer, SourcePath, PieceSize, PieceCount);
+    WriteBatchOnDisks(session, host, job, disks, writer);
   } else {
-    RefuseIncompleteSet(ui, files, BasePath, PieceSize, PieceCount, LastPieceSize);
-    UntilDone(ui,
-              [&] { WriteRecombineBatch(session, controls, BasePath, SourcePath, PieceCount); });
+    RefuseIncompleteSet(host, files, job);
+    UntilDone(host, [&] { WriteRecombineBatch(session, host, job, job.BasePath); });
   }
 
-  controls.window.setMousePointer(kPointerDefault);
-  controls.lblStatus.setCaption("");
+  host.ShowBusy(false);
+  host.ShowStatus("");
 }
 
 std::optional<std::pair<std::string, FileError>> RemovePiecesOfRun(Session& session) {
@@ -502,14 +482,13 @@ std::optional<std::pair<std::string, FileError>> RemovePiecesOfRun(Session& sess
   return firstFailure;
 }
 
-void WriteRecombineBatch(Session& session, const SplitWindow& controls, const std::string& BasePath,
-                         const std::string& SourcePath, const std::int32_t& PieceCount) {
+void WriteRecombineBatch(Session& session, SplitHost& host, const SplitJob& job,
+                         const std::string& BasePath) {
   FileTable& files = session.files;
-  const BatchForm form = controls.optDOS.value() ? BatchForm::MsDos : BatchForm::Windows95;
   const std::string baseName = FinalComponent(BasePath);
-  const std::string sourceName = FinalComponent(SourcePath);
-  controls.lblStatus.setCaption("Working on .BAT file.");
-  RecombineBatchLines lines(form, baseName, sourceName, PieceCount);
+  const std::string sourceName = FinalComponent(job.SourcePath);
+  host.ShowStatus("Working on .BAT file.");
+  RecombineBatchLines lines(job.Form, baseName, sourceName, job.PieceCount);
 
   files.Close(FileNumber::Two);
   RemoveUnfinished(session);
@@ -533,17 +512,17 @@ void WriteRecombineBatch(Session& session, const SplitWindow& controls, const st
         files.Write(FileNumber::Two, position, {block.data(), block.size()});
         position += static_cast<std::int64_t>(block.size());
         block.clear();
-        session.ui.yield();
+        host.Yield();
       }
     }
     if (!block.empty())
       files.Write(FileNumber::Two, position, {block.data(), block.size()});
-    if (DirectToDisk(session, controls))
+    if (job.DirectToDisk)
       files.Sync(FileNumber::Two);
     else
       files.Flush(FileNumber::Two);
     files.Close(FileNumber::Two);
-    RefuseToReplaceSource(files, files.Identity(SourcePath), name);
+    RefuseToReplaceSource(files, files.Identity(job.SourcePath), name);
     files.Rename(temporary, name);
     session.unfinishedFile->clear();
   } catch (const FileError&) {

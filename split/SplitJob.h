@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "split/BatchText.h"
+
 namespace parvex {
 
 // The state of one split that the wizard's steps share. Everything starts empty or 0.
@@ -17,6 +19,10 @@ struct SplitJob {
   int PageIndex = 0;
   std::string OutputName;  // mirror of the output-name field
   std::string BasePath;    // set on entering page 4; always ends with a point
+  // How the pieces go out: the wizard works these out from its pages when it hands the job on.
+  bool DirectToDisk = false;  // a piece a disk, the disks going in at Drive
+  std::string Drive;
+  BatchForm Form = BatchForm::Windows95;
 };
 
 inline constexpr int kSplitModeDisk = 1;

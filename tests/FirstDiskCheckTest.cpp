@@ -5,21 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/DriveList.h"
-#include "platform/Form.h"
-#include "platform/TextBox.h"
 #include "platform/headless/HeadlessToolkit.h"
 #include "split/DiskFigures.h"
 #include "split/FirstDiskCheck.h"
 #include "split/HostFileTable.h"
 #include "split/Session.h"
 #include "split/SplitPlan.h"
+#include "support/SplitTestWindow.h"
 
 namespace parvex {
 namespace {
 
 using headless::ProgramEnded;
-using Lines = std::vector<std::string>;
 
 constexpr std::uint64_t kHuge = std::uint64_t{1} << 40;
 constexpr std::int64_t kMaxBytes = std::numeric_limits<std::int64_t>::max();
@@ -82,35 +79,6 @@ TEST(DiskFiguresTest, NamesOnADriveHaveOneSeparatorAndRootsAreWhatTheQueryTakes)
 #endif
 }
 
-// The parts of the main window that the check drives; it records the steps it is asked for.
-class FakeDiskWindow final : public FirstDiskWindow {
- public:
-  FakeDiskWindow(Toolkit& ui, SplitJob& job)
-      : form_(ui, "frmMain", 7000, 5000),
-        txtFTSScript_(form_, "txtFTSScript", {}),
-        txtExact_(form_, "txtExact", {}),
-        drvDirect_(form_, "drvDirect", {}) {
-    txtExact_.Change = [this, &job] {
-      job.PieceCount = ComputeSplitPlan(job.FileSize, std::stoi(txtExact_.text())).PieceCount;
-    };
-  }
-
-  void cmdNext_Click() override { calls.push_back("cmdNext_Click"); }
-  void cmdBack_Click() override { calls.push_back("cmdBack_Click"); }
-  void optDirect_Click() override { calls.push_back("optDirect_Click"); }
-  TextBox& OutputNameBox() override { return txtFTSScript_; }
-  TextBox& PieceSizeBox() override { return txtExact_; }
-  DriveList& DirectDrive() override { return drvDirect_; }
-
-  Lines calls;
-
- private:
-  Form form_;
-  TextBox txtFTSScript_;
-  TextBox txtExact_;
-  DriveList drvDirect_;
-};
-
 // Drives as each system names them.
 #ifdef _WIN32
 const std::string kFloppy = "a:";
@@ -129,21 +97,26 @@ const std::string kNoRoom = "This disk is not accessable, or is full.";
 const std::string kTooBig = "This disk has enough space for the file.";
 constexpr DiskFreeSpace kBlankFloppy{1, 512, 2847, 2847};
 
+// The main window's host over its name and size boxes; the size box plans the pieces as the
+// piece-size page does.
 struct Rig {
   explicit Rig(std::int32_t fileSize, DiskFreeSpace disk = kBlankFloppy, bool readable = true) {
     job.SourcePath = kSource;
     job.FileSize = fileSize;
     ui.addDrive(kSystemDrive, kBlankFloppy);
     ui.addDrive(kFloppy, disk, readable);
-    window.DirectDrive().setDrive(kFloppy);
+    window.txtExact.Change = [this] {
+      job.PieceCount = ComputeSplitPlan(job.FileSize, std::stoi(window.txtExact.text())).PieceCount;
+    };
   }
-  void Check() { CheckFirstDisk(session, window); }
+  FirstDiskAnswer Check() { return CheckFirstDisk(session, window.host, drive); }
 
   headless::HeadlessToolkit ui;
   HostFileTable files;
   SplitJob job;
   Session session{ui, files, job};
-  FakeDiskWindow window{ui, job};
+  SplitTestWindow window{ui};
+  std::string drive = kFloppy;
 };
 
 TEST(FirstDiskCheckTest, ABlankDiskSmallerThanTheFileSizesThePieces) {
@@ -151,12 +124,11 @@ TEST(FirstDiskCheckTest, ABlankDiskSmallerThanTheFileSizesThePieces) {
   rig.ui.expectMessage(kInsert, msgbox::kOkOnly);
   rig.ui.expectMessage("You will need to have 3 disks.", msgbox::kOkOnly);
 
-  rig.Check();
+  EXPECT_EQ(rig.Check(), FirstDiskAnswer::Accepted);
 
   EXPECT_EQ(rig.ui.pendingMessages(), 0u);
-  EXPECT_EQ(rig.window.OutputNameBox().text(), kOnFloppy);
-  EXPECT_EQ(rig.window.PieceSizeBox().text(), "1457664");
-  EXPECT_EQ(rig.window.calls, (Lines{"cmdNext_Click"}));
+  EXPECT_EQ(rig.window.txtFTSScript.text(), kOnFloppy);
+  EXPECT_EQ(rig.window.txtExact.text(), "1457664");
 }
 
 TEST(FirstDiskCheckTest, ADiskThatWillNotDoIsRefusedWithOneBox) {
@@ -185,12 +157,11 @@ TEST(FirstDiskCheckTest, ADiskThatWillNotDoIsRefusedWithOneBox) {
     rig.ui.expectMessage(kInsert, msgbox::kOkOnly);
     rig.ui.expectMessage(c.refusal, msgbox::kRetryCancel, msgbox::kCancel);
 
-    rig.Check();
+    EXPECT_EQ(rig.Check(), FirstDiskAnswer::Refused);
 
     EXPECT_EQ(rig.ui.pendingMessages(), 0u);
-    EXPECT_EQ(rig.window.OutputNameBox().text(), kOnFloppy);
-    EXPECT_EQ(rig.window.PieceSizeBox().text(), "");
-    EXPECT_EQ(rig.window.calls, (Lines{"cmdBack_Click", "optDirect_Click"}));
+    EXPECT_EQ(rig.window.txtFTSScript.text(), kOnFloppy);
+    EXPECT_EQ(rig.window.txtExact.text(), "");
   }
 }
 
@@ -201,27 +172,24 @@ TEST(FirstDiskCheckTest, CancelInTheQuickSplitToDisksEndsTheProgram) {
   rig.ui.expectMessage(kTooBig, msgbox::kRetryCancel, msgbox::kCancel);
 
   EXPECT_THROW(rig.Check(), ProgramEnded);
-
-  EXPECT_TRUE(rig.window.calls.empty());
 }
 
 TEST(FirstDiskCheckTest, RetryChecksTheNextDiskAfresh) {
   Rig rig(3000000, {1, 512, 1000, 2847});
   rig.ui.expectMessage(kInsert, msgbox::kOkOnly);
   rig.ui.expectMessage(kHasData, msgbox::kRetryCancel, msgbox::kRetry, [&] {
-    rig.window.OutputNameBox().setText("changed meanwhile");
+    rig.window.txtFTSScript.setText("changed meanwhile");
     rig.ui.setDisk(kFloppy, kBlankFloppy);
   });
   rig.ui.expectMessage(kInsert, msgbox::kOkOnly);
   rig.ui.expectMessage("You will need to have 3 disks.", msgbox::kOkOnly);
 
-  rig.Check();
+  // The outer run ends with the nested one.
+  EXPECT_EQ(rig.Check(), FirstDiskAnswer::Accepted);
 
   EXPECT_EQ(rig.ui.pendingMessages(), 0u);
-  EXPECT_EQ(rig.window.OutputNameBox().text(), kOnFloppy);
-  EXPECT_EQ(rig.window.PieceSizeBox().text(), "1457664");
-  // The outer run ends with the nested one.
-  EXPECT_EQ(rig.window.calls, (Lines{"cmdNext_Click"}));
+  EXPECT_EQ(rig.window.txtFTSScript.text(), kOnFloppy);
+  EXPECT_EQ(rig.window.txtExact.text(), "1457664");
 }
 
 TEST(FirstDiskCheckTest, TheOutputNameIsTheSourcesNameOnTheDrive) {
@@ -247,13 +215,13 @@ TEST(FirstDiskCheckTest, TheOutputNameIsTheSourcesNameOnTheDrive) {
     SCOPED_TRACE(c.source + " on " + c.drive);
     Rig rig(3000000);
     rig.job.SourcePath = c.source;
-    rig.window.DirectDrive().setDrive(c.drive);
+    rig.drive = c.drive;
     rig.ui.expectMessage("Please insert a blank disk in drive " + c.drive, msgbox::kOkOnly);
     rig.ui.expectMessage("You will need to have 3 disks.", msgbox::kOkOnly);
 
     rig.Check();
 
-    EXPECT_EQ(rig.window.OutputNameBox().text(), c.output);
+    EXPECT_EQ(rig.window.txtFTSScript.text(), c.output);
   }
 }
 

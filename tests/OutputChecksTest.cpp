@@ -16,6 +16,7 @@
 #include "split/Session.h"
 #include "support/ErrorNumber.h"
 #include "support/FaultyFileTable.h"
+#include "support/SplitTestWindow.h"
 #include "support/TempFolder.h"
 
 namespace parvex {
@@ -47,6 +48,7 @@ struct Rig {
   FaultyFileTable files{disk};
   SplitJob job;
   Session session{ui, files, job};
+  SplitTestWindow window{ui};
   TempFolder dir;
 };
 
@@ -180,7 +182,8 @@ TEST(CheckOutputNamesTest, RefusesOutputsThatAreTheFileToSplit) {
     rig.job.BasePath = rig.dir / c.base;
     rig.job.PieceCount = c.pieces;
 
-    EXPECT_EQ(ErrorNumberOf([&] { CheckOutputNames(rig.session, false); }), c.error);
+    EXPECT_EQ(ErrorNumberOf([&] { CheckOutputNames(rig.session, rig.window.host, false); }),
+              c.error);
     for (const std::string& entry : rig.files.Log())
       EXPECT_TRUE(entry.starts_with("CheckReplaceable ")) << entry;
     EXPECT_EQ(ReadFile(rig.dir / c.source), "source bytes");
@@ -210,7 +213,8 @@ TEST(CheckOutputNamesTest, RefusesOutputNamesThatCannotBeReplacedLookedUpOrListe
     rig.job.BasePath = rig.dir / "backup.";
     rig.job.PieceCount = c.pieces;
 
-    EXPECT_EQ(ErrorNumberOf([&] { CheckOutputNames(rig.session, false); }), c.error);
+    EXPECT_EQ(ErrorNumberOf([&] { CheckOutputNames(rig.session, rig.window.host, false); }),
+              c.error);
     EXPECT_TRUE(fs::is_directory(rig.dir / c.folderName));
   }
 }
@@ -236,7 +240,8 @@ TEST(CheckOutputNamesTest, ALongListingLooksUpOnlyNamesThatMayBeTheSourceAndYiel
     rig.job.BasePath = rig.dir / "backup.";
     rig.job.PieceCount = 3000;
 
-    EXPECT_EQ(ErrorNumberOf([&] { CheckOutputNames(rig.session, false); }), linkAmongThem ? 58 : 0);
+    EXPECT_EQ(ErrorNumberOf([&] { CheckOutputNames(rig.session, rig.window.host, false); }),
+              linkAmongThem ? 58 : 0);
     // The listing's order is the file system's: the link may come before the first yield.
     if (!linkAmongThem) {
       EXPECT_GE(rig.ui.yieldCount(), 2);
@@ -271,7 +276,8 @@ TEST(CheckOutputNamesTest, RefusesNamesTheBatchFileCannotHold) {
     rig.job.BasePath = rig.dir / c.base;
     rig.job.PieceCount = 3;
 
-    EXPECT_EQ(ErrorNumberOf([&] { CheckOutputNames(rig.session, c.msDos); }), c.error);
+    EXPECT_EQ(ErrorNumberOf([&] { CheckOutputNames(rig.session, rig.window.host, c.msDos); }),
+              c.error);
     EXPECT_TRUE(Names(rig.dir).empty());
   }
 }
@@ -310,7 +316,8 @@ TEST(CheckOutputNamesTest, FindsPiecesByNameAsTheSystemDoes) {
     rig.job.BasePath = rig.dir / (c.folder + c.base);
     rig.job.PieceCount = c.pieces;
 
-    EXPECT_EQ(ErrorNumberOf([&] { CheckOutputNames(rig.session, false); }), c.error);
+    EXPECT_EQ(ErrorNumberOf([&] { CheckOutputNames(rig.session, rig.window.host, false); }),
+              c.error);
     EXPECT_EQ(ReadFile(rig.dir / "data.bin"), "source bytes");
   }
 }

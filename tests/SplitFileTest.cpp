@@ -94,7 +94,7 @@ constexpr Plan kFourPieces{200000, 65534, 4, 3398};
 // What one split runs with: a toolkit, real files behind a double that can fail, the job and a
 // window, all in a folder of its own.
 struct Rig {
-  Rig() { CloseFilesAtEnd(session); }
+  Rig() { ui.atEnd(CloseFilesAtEnd(session)); }
 
   void Prepare(const Plan& plan, const std::string& sourceName = "msie301.zip",
                const std::string& base = "msie301.") {
@@ -108,10 +108,7 @@ struct Rig {
     job.LastPieceSize = plan.last;
   }
 
-  void Split() {
-    SplitFile(session, window.controls(), job.SourcePath, job.BasePath, job.PieceSize,
-              job.PieceCount, job.LastPieceSize);
-  }
+  void Split() { SplitFile(session, window.host, job); }
 
   std::string Piece(std::int64_t n) const { return ReadFile(PieceName(job.BasePath, n)); }
   std::string Batch() const { return ReadFile(BatchName(job.BasePath)); }
@@ -611,8 +608,8 @@ TEST(SplitFileTest, TheWriterTakesExactlyItsListedStepsWithEveryYield) {
     StepTrace trace(rig);
     if (c.direct) {
       rig.ui.addDrive(rig.dir.path(), {});
-      rig.window.drvDirect.setDrive(rig.dir.path());
-      rig.window.optDirect.select();
+      rig.job.Drive = rig.dir.path();
+      rig.job.DirectToDisk = true;
       for (int disk = 1; disk < plan.count; ++disk) {
         rig.ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk, [&] {
           trace.Add("box " + kNextDisk);
@@ -648,13 +645,14 @@ TEST(SplitFileTest, BatchFileHoldsTheCopyLineInEitherForm) {
     SCOPED_TRACE(c.msDos ? "MS-DOS" : "Windows 95");
     Rig rig;
     if (c.msDos)
-      rig.window.optDOS.select();
+      rig.job.Form = BatchForm::MsDos;
+    rig.job.SourcePath = "/downloads/msie301.zip";
+    rig.job.PieceCount = 3;
     WriteFile(rig.dir / "msie301.BAT", std::string(500, 'x'));
     std::string shownStatus;
     rig.window.lblStatus.viewUpdate = [&] { shownStatus = rig.window.lblStatus.caption(); };
 
-    WriteRecombineBatch(rig.session, rig.window.controls(), rig.dir / "msie301.",
-                        "/downloads/msie301.zip", 3);
+    WriteRecombineBatch(rig.session, rig.window.host, rig.job, rig.dir / "msie301.");
 
     EXPECT_EQ(ReadFile(rig.dir / "msie301.BAT"), lines + c.copy + ending);
     EXPECT_EQ(ReadFile(rig.dir / "msie301.BAT").size(), c.msDos ? 183u : 191u);
@@ -893,8 +891,8 @@ constexpr std::int32_t kLongBatchPieces = 6000;
 
 void WriteLongBatch(Rig& rig) {
   rig.Prepare({1, 1, 1, 1});
-  WriteRecombineBatch(rig.session, rig.window.controls(), rig.job.BasePath, rig.job.SourcePath,
-                      kLongBatchPieces);
+  rig.job.PieceCount = kLongBatchPieces;
+  WriteRecombineBatch(rig.session, rig.window.host, rig.job, rig.job.BasePath);
 }
 
 // A batch text of more than one block reaches the file block after block, with the same bytes.
@@ -1234,16 +1232,12 @@ TEST(SplitFileTest, RetryAfterTheClashIsGoneWritesThePiece) {
 struct DirectRig : Rig {
   static constexpr std::int32_t kDisk = 40000;
 
-  explicit DirectRig(bool viaQuickSplit, std::int32_t pieces = 2) {
+  explicit DirectRig(std::int32_t pieces = 2) {
     Prepare({kDisk * (pieces - 1) + 30000, kDisk, pieces, 30000});
     ui.addDrive("/elsewhere", BlankDisk(kDisk));
     ui.addDrive(dir.path(), {});
-    window.drvDirect.setDrive(dir.path());
-    if (viaQuickSplit) {
-      job.SplitMode = 2;
-    } else {
-      window.optDirect.select();
-    }
+    job.Drive = dir.path();
+    job.DirectToDisk = true;
   }
 
   // A prompt at which the person inserts a disk of these figures and presses OK.
@@ -1259,18 +1253,17 @@ TEST(SplitFileTest, NextDiskMustBeBlankWithExactlyAPiecesRoom) {
     const char* name;
     DiskFreeSpace figures;
     bool readable;
-    bool viaQuickSplit;
   } refused[] = {
-      {"one byte in use", {1, 1, kDisk, kDisk + 1}, true, false},
-      {"an empty drive", {}, false, true},
-      {"an unreadable disk", BlankDisk(kDisk), false, false},
-      {"a full disk", {1, 1, 0, kDisk}, true, true},
-      {"one byte too small", BlankDisk(kDisk - 1), true, false},
-      {"one byte too large", BlankDisk(kDisk + 1), true, true},
+      {"one byte in use", {1, 1, kDisk, kDisk + 1}, true},
+      {"an empty drive", {}, false},
+      {"an unreadable disk", BlankDisk(kDisk), false},
+      {"a full disk", {1, 1, 0, kDisk}, true},
+      {"one byte too small", BlankDisk(kDisk - 1), true},
+      {"one byte too large", BlankDisk(kDisk + 1), true},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.name);
-    DirectRig rig(c.viaQuickSplit);
+    DirectRig rig;
     bool pieceOneDoneFirst = false;
     rig.ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk, [&] {
       pieceOneDoneFirst = !rig.files.IsOpen(FileNumber::Two) && rig.Piece(1).size() == 40000 &&
@@ -1294,28 +1287,26 @@ TEST(SplitFileTest, NextDiskMustBeBlankWithExactlyAPiecesRoom) {
 }
 
 TEST(SplitFileTest, EachPieceButTheLastWaitsForAnAcceptedDisk) {
-  for (const bool viaQuickSplit : {false, true}) {
-    for (const std::int32_t pieces : {2, 3}) {
-      SCOPED_TRACE(::testing::Message() << "quick split " << viaQuickSplit << ", " << pieces);
-      DirectRig rig(viaQuickSplit, pieces);
-      // Clusters of 2048 bytes that come to exactly a piece.
-      for (int i = 1; i < pieces; ++i)
-        rig.Insert({4, 500, 20, 20});
+  for (const std::int32_t pieces : {2, 3}) {
+    SCOPED_TRACE(::testing::Message() << pieces << " pieces");
+    DirectRig rig(pieces);
+    // Clusters of 2048 bytes that come to exactly a piece.
+    for (int i = 1; i < pieces; ++i)
+      rig.Insert({4, 500, 20, 20});
 
-      rig.Split();
+    rig.Split();
 
-      // Any prompt after the last piece would be a box nobody expected.
-      EXPECT_EQ(rig.ui.pendingMessages(), 0u);
-      std::string joined;
-      for (int n = 1; n <= pieces; ++n)
-        joined += rig.Piece(n);
-      EXPECT_TRUE(joined == rig.source);
-    }
+    // Any prompt after the last piece would be a box nobody expected.
+    EXPECT_EQ(rig.ui.pendingMessages(), 0u);
+    std::string joined;
+    for (int n = 1; n <= pieces; ++n)
+      joined += rig.Piece(n);
+    EXPECT_TRUE(joined == rig.source);
   }
 }
 
 TEST(SplitFileTest, DirectToDiskWritesTheBatchFileThoughTheEarlierPiecesAreOnOtherDisks) {
-  DirectRig rig(false, 3);
+  DirectRig rig(3);
   for (int disk = 2; disk <= 3; ++disk) {
     // The full disk goes out of the drive: its piece is no longer here.
     rig.ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk, [&rig, disk] {
@@ -1331,7 +1322,7 @@ TEST(SplitFileTest, DirectToDiskWritesTheBatchFileThoughTheEarlierPiecesAreOnOth
 }
 
 TEST(SplitFileTest, CancelAtTheNextDiskPromptEndsBeforeTheNextPiece) {
-  DirectRig rig(false, 3);
+  DirectRig rig(3);
   rig.ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kCancel);
 
   EXPECT_THROW(rig.Split(), ProgramEnded);

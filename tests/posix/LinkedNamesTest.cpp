@@ -116,10 +116,9 @@ TEST(LinkedNamesTest, AWholeSplitOverLinkedNamesLeavesEveryTargetAlone) {
   Session session{ui, desk.files, job};
   SplitTestWindow window(ui);
 
-  CheckOutputNames(session, false);
+  CheckOutputNames(session, window.host, false);
   ProbeOutputLocation(session, job.BasePath);
-  SplitFile(session, window.controls(), job.SourcePath, job.BasePath, job.PieceSize, job.PieceCount,
-            job.LastPieceSize);
+  SplitFile(session, window.host, job);
 
   for (const char* name : {"data.001", "data.002", "data.003", "data.BAT"})
     EXPECT_TRUE(desk.IsOwnFile(name)) << name;

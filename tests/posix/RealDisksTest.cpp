@@ -119,12 +119,9 @@ struct SplitRig {
     job.PieceSize = 65534;
     job.PieceCount = 4;
     job.LastPieceSize = 3398;
-    CloseFilesAtEnd(session);
+    ui.atEnd(CloseFilesAtEnd(session));
   }
-  void Split() {
-    SplitFile(session, window.controls(), job.SourcePath, job.BasePath, job.PieceSize,
-              job.PieceCount, job.LastPieceSize);
-  }
+  void Split() { SplitFile(session, window.host, job); }
 
   TempFolder sourceFolder;
   std::string source;
@@ -264,8 +261,9 @@ TEST(RealDisksTest, AnOldPieceNobodyMayChangeIsRefusedOnTheSummary) {
       job.BasePath = folder / "backup.";
       job.PieceCount = pieces;
       Session session{ui, files, job};
+      SplitTestWindow window{ui};
 
-      const int refused = ErrorNumberOf([&] { CheckOutputNames(session, false); });
+      const int refused = ErrorNumberOf([&] { CheckOutputNames(session, window.host, false); });
       SetFlag(keptPiece, kept.flag, false);
 
       EXPECT_EQ(refused, errors::kPermissionDenied);

@@ -1,51 +1,39 @@
 #pragma once
 
-#include "platform/DriveList.h"
+#include "app/MainWindowHost.h"
 #include "platform/Form.h"
 #include "platform/Label.h"
-#include "platform/OptionButton.h"
 #include "platform/PictureBox.h"
 #include "platform/ProgressBar.h"
-#include "split/SplitFile.h"
+#include "platform/TextBox.h"
 
 namespace parvex {
 
-// A window holding only the controls that the piece writer drives and reads, each option with a
-// partner in its own group so that either can be selected.
+// A window holding only the controls that the engine's host drives, with the main window's
+// host over them.
 class SplitTestWindow : public Form {
  public:
   explicit SplitTestWindow(Toolkit& ui)
       : Form(ui, "frmMain", 7000, 5000),
         sizePage(*this, "picFTSOptions", {}),
-        optDisk(sizePage, "optDisk", {}, "3.5 inch"),
-        optDirect(sizePage, "optDirect", {}, "Directly to disks in"),
-        drvDirect(sizePage, "drvDirect", {}),
-        batchPage(*this, "picRecombining", {}),
-        optWin95(batchPage, "optWin95", {}, "Windows 95"),
-        optDOS(batchPage, "optDOS", {}, "MS-DOS"),
+        txtExact(sizePage, "txtExact", {}),
+        namePage(*this, "picFTSScript", {}),
+        txtFTSScript(namePage, "txtFTSScript", {}),
         donePage(*this, "picDONE", {}),
         lblStatus(donePage, "lblStatus", {}),
         prgCurrent(donePage, "prgCurrent", {}),
-        prgOverall(donePage, "prgOverall", {}) {
-    optDisk.setInitiallySelected();
-    optWin95.setInitiallySelected();
-  }
-
-  SplitWindow controls() {
-    return {*this, prgCurrent, prgOverall, lblStatus, optDirect, drvDirect, optDOS};
-  }
+        prgOverall(donePage, "prgOverall", {}),
+        host(ui, {*this, prgCurrent, prgOverall, lblStatus, txtFTSScript, txtExact}) {}
 
   PictureBox sizePage;
-  OptionButton optDisk;
-  OptionButton optDirect;
-  DriveList drvDirect;
-  PictureBox batchPage;
-  OptionButton optWin95;
-  OptionButton optDOS;
+  TextBox txtExact;
+  PictureBox namePage;
+  TextBox txtFTSScript;
   PictureBox donePage;
   Label lblStatus;
   ProgressBar prgCurrent;
   ProgressBar prgOverall;
+  MainWindowHost host;
 };
 
 }  // namespace parvex
