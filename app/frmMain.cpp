@@ -115,7 +115,7 @@ void frmMain::Layout() {
   cmdCancel.setCancel();
 
   for (int index = kFileToSplitPage; index <= kDonePage; ++index)
-    page(index).setVisible(false);
+    Page(index).setVisible(false);
 
   AddLabel(picWelcome, 15, {0, 0, 3135, 255}, "Welcome to Parvex 2.0").setFont(BoldSansSerif());
 
@@ -241,7 +241,7 @@ void frmMain::AttachHandlers() {
   cmdFTSScriptbrowse.Click = [this] { cmdFTSScriptbrowse_Click(); };
 }
 
-PictureBox& frmMain::page(int index) {
+PictureBox& frmMain::Page(int index) {
   switch (index) {
     case kWelcomePage:
       return picWelcome;

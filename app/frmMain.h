@@ -65,7 +65,7 @@ class frmMain : public Form {
   Label& lblDisplay(int index) { return *lblDisplay_.at(index); }
   Line& fraLines(int index) { return *fraLines_.at(index); }
   // The panel of a page.
-  PictureBox& page(int index);
+  PictureBox& Page(int index);
 
   // Direct-to-disk mode: the option is selected or the quick split chose disks.
   bool DirectToDisk() const;
@@ -77,8 +77,8 @@ class frmMain : public Form {
   // The quick-split dialog, once shown: hidden by Okay, it stays loaded until the program ends.
   std::unique_ptr<frmDnDST> quickSplitDialog;
 
-  // The controls keep the names the form gave them (Label1, Option3), the names by which its
-  // layout and behaviour are known; the layout table, the tests and the backends find them so.
+  // The controls keep the names the form gave them (Label1, Option3): the window's layout and
+  // behaviour are known by them, and the layout table and the tests find each control by it.
 
   // Window
   PictureBox picLogo;

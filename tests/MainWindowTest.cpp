@@ -24,7 +24,7 @@ TEST_F(WizardTest, StartUpCentresTheWindowAndShowsTheWelcomePage) {
 TEST_F(WizardTest, EveryPageLiesInOnePlaceAndTheControlsStartAsDesigned) {
   Start();
   for (int index = 0; index <= 6; ++index) {
-    EXPECT_EQ(main().page(index).bounds(), (Bounds{2040, 120, 4335, 3495})) << index;
+    EXPECT_EQ(main().Page(index).bounds(), (Bounds{2040, 120, 4335, 3495})) << index;
   }
   for (TextBox* box : {&main().lblFinishName, &main().lblFilename, &main().lblFinishFTS}) {
     EXPECT_EQ(box->bounds().height, 255) << box->name();

@@ -26,11 +26,11 @@ void WizardTest::ToPieceSizePage(const std::string& path) {
 }
 
 void ExpectState(frmMain& window, WizardState state, bool nextEnabled) {
-  const int page = state == WizardState::Done ? 6 : static_cast<int>(state);
+  const int page = state == WizardState::Done ? kDonePage : static_cast<int>(state);
   SCOPED_TRACE("page " + std::to_string(page));
   EXPECT_EQ(window.job().PageIndex, page);
-  for (int index = 0; index <= 6; ++index) {
-    EXPECT_EQ(window.page(index).visible(), index == page) << "panel of page " << index;
+  for (int index = kWelcomePage; index <= kDonePage; ++index) {
+    EXPECT_EQ(window.Page(index).visible(), index == page) << "panel of page " << index;
   }
   struct Button {
     CommandButton& button;
