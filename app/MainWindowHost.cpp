@@ -51,7 +51,7 @@ bool MainWindowHost::AskForDisk(const std::string& prompt) {
   return ui_.messageBox(prompt, msgbox::kOkCancel + msgbox::kExclamation) != msgbox::kCancel;
 }
 
-void MainWindowHost::Yield() {
+void MainWindowHost::YieldToWindow() {
   ui_.yield();
 }
 

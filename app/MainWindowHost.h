@@ -35,7 +35,7 @@ class MainWindowHost final : public SplitHost {
   bool AskRetry(const std::string& question) override;
   bool AskRetryAfter(const FileError& failure, const std::string& explanation) override;
   bool AskForDisk(const std::string& prompt) override;
-  void Yield() override;
+  void YieldToWindow() override;
   [[noreturn]] void End() override;
   bool QueryFreeSpace(const std::string& root, DiskFreeSpace& figures) override;
   ReleasedDisk ReleaseDisk(const std::string& root) override;

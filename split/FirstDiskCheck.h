@@ -7,8 +7,8 @@
 
 namespace parvex {
 
-// What the wizard does after the first-disk check: go on with the pieces sized to the disk, go
-// back to the piece sizes, or stay where it is.
+// How the first-disk check ended: the disk was accepted and sizes the pieces; it was refused and
+// the person cancelled; or no refusal applied to a disk that was not accepted either.
 enum class FirstDiskAnswer { Accepted, Refused, Undecided };
 
 // Points the output name at `drive`, asks for the first blank disk and either sizes the pieces

@@ -127,7 +127,7 @@ bool SearchedByListing(SplitHost& host, const OutputGuard& guard, const std::str
         break;
       }
       if (++seen % kNamesBetweenYields == 0)
-        host.Yield();
+        host.YieldToWindow();
       const std::string_view name = entry->d_name;
       if (!name.starts_with(base) || !IsPieceNumber(name.substr(base.size()), job.PieceCount))
         continue;
@@ -160,7 +160,7 @@ bool SearchedByListing(SplitHost& host, const OutputGuard& guard, const std::str
   std::int64_t seen = 0;
   for (const std::string& name : *names) {
     if (++seen % kNamesBetweenYields == 0)
-      host.Yield();
+      host.YieldToWindow();
     const std::optional<std::string> suffix = RestAfterPrefix(name, base);
     if (suffix && IsPieceNumber(*suffix, job.PieceCount)) {
       guard.Check(folder + name);

@@ -92,7 +92,7 @@ void RefuseChangedSource(const std::optional<FileStamp>& before,
 void RefuseIncompleteSet(SplitHost& host, FileTable& files, const SplitJob& job) {
   for (std::int32_t n = 1; n <= job.PieceCount; ++n) {
     if (n % kPiecesBetweenYields == 0)
-      host.Yield();
+      host.YieldToWindow();
     const std::string name = PieceName(job.BasePath, n);
     const std::int64_t planned = n < job.PieceCount ? job.PieceSize : job.LastPieceSize;
     const std::optional<FileStamp> piece = files.Stamp(name);
@@ -279,7 +279,7 @@ class PieceWriter {
         TailYields();
       ++piece_.shown;
       Advance();
-      host_.Yield();
+      host_.YieldToWindow();
     }
     if (step == lastRead)
       TailYields();
@@ -288,8 +288,8 @@ class PieceWriter {
     if (piece_.tailYields)
       return;
     piece_.tailYields = true;
-    host_.Yield();
-    host_.Yield();
+    host_.YieldToWindow();
+    host_.YieldToWindow();
   }
 
   // A read that ends early because the source is no longer what was measured cannot succeed
@@ -406,7 +406,7 @@ void SplitFile(Session& session, SplitHost& host, const SplitJob& job) {
   if (job.DirectToDisk)
     writer.WriteOnDisks(&disks);
   writer.RemoveStaleBatch();
-  host.Yield();
+  host.YieldToWindow();
 
   const ChunkPlan plan = ChunkPlanOf(job.PieceSize);
   host.SetBarMax(Current, 2 * std::int64_t{plan.count});
@@ -416,11 +416,11 @@ void SplitFile(Session& session, SplitHost& host, const SplitJob& job) {
   host.SetBarValue(Overall, 0);
 
   for (std::int32_t n = 1; n < job.PieceCount; ++n) {
-    host.Yield();
+    host.YieldToWindow();
     writer.ShowStatus(n, job.PieceCount);
-    host.Yield();
+    host.YieldToWindow();
     writer.CreatePiece(n);
-    host.Yield();
+    host.YieldToWindow();
     writer.CopyChunks(n, plan);
     writer.ClosePiece(job.DirectToDisk);
     host.SetBarValue(Current, 0);
@@ -431,13 +431,13 @@ void SplitFile(Session& session, SplitHost& host, const SplitJob& job) {
     }
   }
 
-  host.Yield();
+  host.YieldToWindow();
   writer.ShowStatus(job.PieceCount, job.PieceCount);
   host.SetBarMax(Current, 2 * std::int64_t{lastPlan.count});
   host.SetBarValue(Current, 0);
-  host.Yield();
+  host.YieldToWindow();
   writer.CreatePiece(job.PieceCount);
-  host.Yield();
+  host.YieldToWindow();
   writer.CopyChunks(job.PieceCount, lastPlan);
   writer.ClosePiece(job.DirectToDisk);
 
@@ -512,7 +512,7 @@ void WriteRecombineBatch(Session& session, SplitHost& host, const SplitJob& job,
         files.Write(FileNumber::Two, position, {block.data(), block.size()});
         position += static_cast<std::int64_t>(block.size());
         block.clear();
-        host.Yield();
+        host.YieldToWindow();
       }
     }
     if (!block.empty())

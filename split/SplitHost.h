@@ -38,7 +38,7 @@ class SplitHost {
   virtual bool AskForDisk(const std::string& prompt) = 0;
 
   // Lets the window handle what is pending.
-  virtual void Yield() = 0;
+  virtual void YieldToWindow() = 0;
   // Ends the program; the open files are closed first.
   [[noreturn]] virtual void End() = 0;
 
