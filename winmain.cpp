@@ -6,7 +6,7 @@
 #include "platform/win32/window/DesktopToolkit.h"
 #include "split/Win32FileTable.h"
 #ifdef PARVEX_SCREENSHOT_TOUR
-// Only in the test build that takes the pictures (tests/win32).
+// Only in the test build that takes the pictures (tests/win32-window).
 #include "ScreenshotTour.h"
 #endif
 

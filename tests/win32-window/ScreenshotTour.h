@@ -15,7 +15,7 @@ namespace parvex::win32 {
 
 class WindowToolkit;
 
-// For tests/win32/screenshots.sh only (PARVEX_SCREENSHOT_DIR): walks the program through its
+// For tests/win32-window/screenshots.sh only (PARVEX_SCREENSHOT_DIR): walks the program through its
 // windows and pages as a person would, saves a picture of each into the folder as a .bmp, notes
 // every caption that does not fit its control in clipped.txt, then ends the program.
 class ScreenshotTour {
