@@ -11,9 +11,9 @@
 #include "app/Program.h"
 #include "platform/linux/CommandLine.h"
 #include "platform/linux/EndSignals.h"
+#include "platform/posix/PosixFileTable.h"
 #include "platform/qt/EventLoop.h"
 #include "platform/qt/QtToolkit.h"
-#include "split/PosixFileTable.h"
 
 namespace {
 
