@@ -12,10 +12,10 @@
 #include "app/ScreenshotTour.h"
 #include "platform/linux/CommandLine.h"
 #include "platform/linux/EndSignals.h"
+#include "platform/posix/PosixFileTable.h"
 #include "platform/qt/EventLoop.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/qt/TourShooter.h"
-#include "split/PosixFileTable.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "app/Program.h"
 #include "platform/win32/SystemErrorBoxes.h"
+#include "platform/win32/Win32FileTable.h"
 #include "platform/win32/window/DesktopToolkit.h"
-#include "split/Win32FileTable.h"
 #ifdef PARVEX_SCREENSHOT_TOUR
 // Only in the test build that takes the pictures (tests/win32-window).
 #include "TourShooter.h"
