@@ -9,11 +9,13 @@
 
 #include "ManualPage.h"
 #include "app/Program.h"
+#include "app/ScreenshotTour.h"
 #include "platform/linux/CommandLine.h"
 #include "platform/linux/EndSignals.h"
+#include "platform/posix/PosixFileTable.h"
 #include "platform/qt/EventLoop.h"
 #include "platform/qt/QtToolkit.h"
-#include "split/PosixFileTable.h"
+#include "platform/qt/TourShooter.h"
 
 namespace {
 
@@ -104,6 +106,11 @@ int main(int argc, char** argv) {
 
   parvex::IgnoreFileSizeLimitSignal();
   parvex::qt::QtToolkit toolkit(std::move(given.file));
+  // For tools/screenshots.sh: the program walks itself through its windows and pictures them.
+  const auto shooter = parvex::qt::TourShooter::FromEnvironment(toolkit);
+  const auto tour =
+      shooter ? std::make_unique<parvex::ScreenshotTour>(toolkit, *shooter, shooter->file())
+              : nullptr;
   parvex::PosixFileTable files;
   parvex::Program program(toolkit, files);
   // A logout or Ctrl+C is noticed by the event loop, also inside a yield of the piece writer.

@@ -1,13 +1,16 @@
 // The Windows program: the wizard on the Win32 backend.
 #include <windows.h>
 
+#include <memory>
+
 #include "app/Program.h"
 #include "platform/win32/SystemErrorBoxes.h"
+#include "platform/win32/Win32FileTable.h"
 #include "platform/win32/window/DesktopToolkit.h"
-#include "split/Win32FileTable.h"
 #ifdef PARVEX_SCREENSHOT_TOUR
-// Only in the test build that takes the pictures (tests/win32).
-#include "ScreenshotTour.h"
+// Only in the test build that takes the pictures (tests/win32-window).
+#include "TourShooter.h"
+#include "app/ScreenshotTour.h"
 #endif
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -15,7 +18,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   parvex::SuppressSystemErrorBoxes();
   parvex::win32::DesktopToolkit toolkit(instance);
 #ifdef PARVEX_SCREENSHOT_TOUR
-  const auto tour = parvex::win32::ScreenshotTour::FromEnvironment(toolkit);
+  const auto shooter = parvex::win32::TourShooter::FromEnvironment(toolkit);
+  const auto tour =
+      shooter ? std::make_unique<parvex::ScreenshotTour>(toolkit, *shooter, shooter->file())
+              : nullptr;
 #endif
   parvex::Win32FileTable files;
   parvex::Program program(toolkit, files);

@@ -26,7 +26,7 @@
 #include "bench/Measure.h"
 #include "platform/headless/HeadlessToolkit.h"
 #include "platform/headless/Person.h"
-#include "split/PosixFileTable.h"
+#include "platform/posix/PosixFileTable.h"
 
 namespace {
 

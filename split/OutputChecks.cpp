@@ -21,7 +21,7 @@
 #include "split/FileError.h"
 #include "split/Naming.h"
 #ifndef _WIN32
-#include "split/PosixFileTable.h"
+#include "platform/posix/PosixFileTable.h"
 #endif
 
 namespace parvex {

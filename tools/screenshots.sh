@@ -1,13 +1,14 @@
 #!/bin/sh
 # Saves a picture of every window and wizard page of the desktop program, and of a message box,
 # by running it under a virtual X server (Xvfb). The program walks itself through its pages
-# when PARVEX_SCREENSHOT_DIR is set (platform/qt/ScreenshotTour.cpp).
+# when PARVEX_SCREENSHOT_DIR is set (app/ScreenshotTour.cpp; platform/qt/TourShooter.cpp takes
+# the pictures).
 #
-#   tools/screenshots.sh [BUILD_DIR] [OUTPUT_DIR]     defaults: build-qt, screenshots
+#   tools/screenshots.sh [BUILD_DIR] [OUTPUT_DIR]     defaults: build (scripts/test.sh), screenshots
 set -eu
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build-qt}
+build=${1:-$here/build}
 out=${2:-$here/screenshots}
 program=$(cd "$build" 2>/dev/null && pwd)/parvex
 if [ ! -x "$program" ]; then

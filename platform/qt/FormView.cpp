@@ -1,33 +1,21 @@
 #include "platform/qt/FormView.h"
 
 #include <qdrawutil.h>
-#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 
 #include <algorithm>
 #include <utility>
 
 #include "platform/Accessible.h"
-#include "platform/CheckBox.h"
 #include "platform/CommandButton.h"
-#include "platform/DriveList.h"
-#include "platform/Frame.h"
-#include "platform/Label.h"
-#include "platform/Line.h"
-#include "platform/OptionButton.h"
-#include "platform/PictureBox.h"
-#include "platform/ProgressBar.h"
-#include "platform/TextBox.h"
-#include "platform/Toolkit.h"
+#include "platform/qt/ControlViews.h"
 #include "platform/qt/Widgets.h"
 
 namespace parvex::qt {
@@ -44,23 +32,6 @@ void ForEachControl(const Container& container, const Visit& visit) {
     if (const auto* inner = dynamic_cast<const Container*>(control))
       ForEachControl(*inner, visit);
   }
-}
-
-Qt::Alignment HorizontalOf(Alignment alignment) {
-  switch (alignment) {
-    case Alignment::Right:
-      return Qt::AlignRight;
-    case Alignment::Center:
-      return Qt::AlignHCenter;
-    case Alignment::Left:
-      break;
-  }
-  return Qt::AlignLeft;
-}
-
-bool ShowsLogo(const Control& control) {
-  return control.kind() == ControlKind::PictureBox &&
-         static_cast<const PictureBox&>(control).picture() == "logo";
 }
 
 // A window reads as a frame or a dialog with its title, a captioned frame as a group; Qt would
@@ -332,7 +303,7 @@ void FormView::showIfWanted() {
 
 void FormView::build(Container& container, QWidget* parent) {
   for (Control* control : container.children()) {
-    QWidget* widget = create(*control, parent);
+    QWidget* widget = ViewOfKind(control->kind()).create(*this, *control, parent);
     widgets_.insert(control, widget);
     controls_.insert(widget, control);
     widget->setStyle(LayoutStyle());
@@ -362,126 +333,6 @@ void FormView::build(Container& container, QWidget* parent) {
   }
 }
 
-QWidget* FormView::create(Control& control, QWidget* parent) {
-  switch (control.kind()) {
-    case ControlKind::Label: {
-      auto* label = new ClickableLabel(parent);
-      label->setTextFormat(Qt::PlainText);
-      label->setWordWrap(true);
-      label->onClick = [this, &control] {
-        if (form_ != nullptr)
-          control.personClick();
-      };
-      return label;
-    }
-    case ControlKind::TextBox:
-      return new TextBoxEdit(static_cast<TextBox&>(control), parent);
-    case ControlKind::OptionButton: {
-      auto& option = static_cast<OptionButton&>(control);
-      auto* radio = new ModelRadioButton(QString::fromStdString(option.caption()), parent);
-      connect(radio, &QAbstractButton::clicked, this, [this, &control] {
-        if (form_ != nullptr)
-          control.personClick();
-      });
-      return radio;
-    }
-    case ControlKind::CheckBox: {
-      auto& check = static_cast<CheckBox&>(control);
-      auto* box = new ModelCheckBox(QString::fromStdString(check.caption()), parent);
-      connect(box, &QAbstractButton::clicked, this, [this, &control] {
-        if (form_ != nullptr)
-          control.personClick();
-      });
-      return box;
-    }
-    case ControlKind::CommandButton: {
-      auto* button = new ModelPushButton(parent);
-      button->setAutoDefault(false);
-      connect(button, &QAbstractButton::clicked, this, [this, &control] {
-        if (form_ != nullptr)
-          control.personClick();
-      });
-      return button;
-    }
-    case ControlKind::PictureBox: {
-      if (!ShowsLogo(control))
-        return new QWidget(parent);
-      auto* picture = new QLabel(parent);
-      picture->setPixmap(logo_);
-      picture->setAlignment(Qt::AlignCenter);
-      return picture;
-    }
-    case ControlKind::Frame:
-      return new CaptionFrame(QString::fromStdString(static_cast<Frame&>(control).caption()),
-                              parent);
-    case ControlKind::Line:
-      if (static_cast<Line&>(control).style() == Line::Style::Plain)
-        return new DrawnLine(parent);
-      return new EtchedLine(parent);
-    case ControlKind::DriveList: {
-      auto* combo = new DriveCombo(parent);
-      combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-      // A disk mounted since the list was filled shows when the person opens it.
-      combo->onOpen = [this, &control] {
-        if (form_ != nullptr)
-          static_cast<DriveList&>(control).setDrives(form_->toolkit().drives());
-      };
-      connect(combo, &QComboBox::activated, this, [this, &control, combo](int index) {
-        if (form_ == nullptr)
-          return;
-        auto& list = static_cast<DriveList&>(control);
-        list.setDrive(combo->itemData(index).toByteArray().toStdString());
-        if (form_ != nullptr)
-          mirror(control, combo);  // the Change handler may have said no
-      });
-      return combo;
-    }
-    case ControlKind::ProgressBar: {
-      auto* bar = new ModelProgressBar(parent);
-      bar->setTextVisible(false);
-      bar->setRange(0, kProgressSteps);
-      return bar;
-    }
-  }
-  return new QWidget(parent);
-}
-
-QRect FormView::placeOf(const Control& control, const QWidget* widget) const {
-  const Bounds& bounds = control.bounds();
-  QRect place = PixelRect(bounds);
-  switch (control.kind()) {
-    case ControlKind::OptionButton:
-    case ControlKind::CheckBox: {
-      // A box lower than its mark and text grows about its middle rather than clip them.
-      const int needed = widget->sizeHint().height();
-      if (place.height() < needed) {
-        place.setTop(place.top() - (needed - place.height()) / 2);
-        place.setHeight(needed);
-      }
-      break;
-    }
-    case ControlKind::Line:
-      if (static_cast<const Line&>(control).style() == Line::Style::Plain) {
-        // From one end point to the other, both drawn.
-        const QPoint from(Pixels(bounds.left), Pixels(bounds.top));
-        const QPoint to(Pixels(bounds.left + bounds.width), Pixels(bounds.top + bounds.height));
-        place = QRect(from, to).normalized().adjusted(0, 0, 1, 1);
-      } else {
-        place.setHeight(std::max(2, place.height()));
-      }
-      break;
-    case ControlKind::PictureBox:
-      if (ShowsLogo(control)) {
-        // The picture box sizes itself to its picture, inside a sunken border.
-        place.setSize(logo_.size() + QSize(4, 4));
-      }
-      break;
-    default:
-      break;
-  }
-  return place;
-}
-
 void FormView::mirrorCommon(const Control& control, QWidget* widget) {
   Applied& applied = applied_[widget];
   const bool fontChanged = applied.fresh || applied.font != control.font();
@@ -490,7 +341,8 @@ void FormView::mirrorCommon(const Control& control, QWidget* widget) {
     applied.font = control.font();
   }
   if (fontChanged || applied.bounds != control.bounds()) {
-    const QRect place = placeOf(control, widget);
+    const QRect place =
+        ViewOfKind(control.kind()).place(*this, control, widget, PixelRect(control.bounds()));
     if (widget->geometry() != place)
       widget->setGeometry(place);
     applied.bounds = control.bounds();
@@ -529,7 +381,7 @@ void FormView::mirrorNow(Control& control, QWidget* widget) {
   const bool wasMirroring = std::exchange(mirroring_, true);
   const bool fresh = applied_.value(widget).fresh;
   mirrorCommon(control, widget);
-  mirrorKind(control, widget);
+  ViewOfKind(control.kind()).mirror(*this, control, widget);
   // A bar's name never changes, and its figures change after every chunk of a split.
   if (fresh || control.kind() != ControlKind::ProgressBar) {
     const QString name = QString::fromStdString(AccessibleName(control));
@@ -538,109 +390,6 @@ void FormView::mirrorNow(Control& control, QWidget* widget) {
   }
   mirroring_ = wasMirroring;
   applyFocus();
-}
-
-void FormView::mirrorKind(Control& control, QWidget* widget) {
-  switch (control.kind()) {
-    case ControlKind::Label: {
-      const auto& model = static_cast<const Label&>(control);
-      auto* label = static_cast<QLabel*>(widget);
-      const QString text = WithoutAccessKeys(QString::fromStdString(model.caption()));
-      if (label->text() != text)
-        label->setText(text);
-      const Qt::Alignment alignment =
-          HorizontalOf(model.alignment()) | (model.boxed() ? Qt::AlignVCenter : Qt::AlignTop);
-      if (label->alignment() != alignment)
-        label->setAlignment(alignment);
-      if (model.boxed() && label->frameShape() != QFrame::Box) {
-        label->setFrameStyle(QFrame::Box | QFrame::Plain);
-        label->setLineWidth(1);
-        label->setMargin(1);
-        label->setIndent(2);
-      }
-      break;
-    }
-    case ControlKind::TextBox:
-      static_cast<TextBoxEdit*>(widget)->mirror();
-      break;
-    case ControlKind::OptionButton: {
-      auto* radio = static_cast<QAbstractButton*>(widget);
-      const bool selected = static_cast<const OptionButton&>(control).value();
-      if (radio->isChecked() != selected)
-        radio->setChecked(selected);
-      break;
-    }
-    case ControlKind::CheckBox: {
-      auto* box = static_cast<QAbstractButton*>(widget);
-      const bool checked = static_cast<const CheckBox&>(control).checked();
-      if (box->isChecked() != checked)
-        box->setChecked(checked);
-      break;
-    }
-    case ControlKind::CommandButton: {
-      const auto& model = static_cast<const CommandButton&>(control);
-      auto* button = static_cast<QPushButton*>(widget);
-      const QString caption = QString::fromStdString(model.caption());
-      if (button->text() != caption)
-        button->setText(caption);
-      if (button->isDefault() != showsAsDefault(model))
-        button->setDefault(showsAsDefault(model));
-      break;
-    }
-    case ControlKind::PictureBox:
-      if (ShowsLogo(control)) {
-        auto* picture = static_cast<QLabel*>(widget);
-        if (picture->frameShape() != QFrame::WinPanel) {
-          picture->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-        }
-      }
-      break;
-    case ControlKind::DriveList: {
-      const auto& model = static_cast<const DriveList&>(control);
-      auto* combo = static_cast<QComboBox*>(widget);
-      std::vector<std::string> names = model.drives();
-      if (!model.drive().empty() &&
-          std::find(names.begin(), names.end(), model.drive()) == names.end()) {
-        names.push_back(model.drive());
-      }
-      QStringList captions;
-      for (const std::string& name : names)
-        captions.push_back(driveCaptions_ ? driveCaptions_(name) : QString::fromStdString(name));
-      bool same = combo->count() == static_cast<int>(names.size());
-      for (int i = 0; same && i < combo->count(); ++i) {
-        same =
-            combo->itemData(i).toByteArray().toStdString() == names[static_cast<std::size_t>(i)] &&
-            combo->itemText(i) == captions[i];
-      }
-      if (!same) {
-        const QSignalBlocker quiet(combo);
-        combo->clear();
-        // The item's data is the drive's name; only its text carries a disk's label.
-        for (std::size_t i = 0; i < names.size(); ++i) {
-          combo->addItem(captions[static_cast<int>(i)], QByteArray::fromStdString(names[i]));
-        }
-        // A narrow list still opens wide enough for its longest mount point.
-        combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 8);
-      }
-      const int current = combo->findData(QByteArray::fromStdString(model.drive()));
-      if (combo->currentIndex() != current) {
-        const QSignalBlocker quiet(combo);
-        combo->setCurrentIndex(current);
-      }
-      break;
-    }
-    case ControlKind::ProgressBar: {
-      const auto& model = static_cast<const ProgressBar&>(control);
-      auto* bar = static_cast<QProgressBar*>(widget);
-      const int step = ProgressStep(model.value(), model.max());
-      if (bar->value() != step)
-        bar->setValue(step);
-      break;
-    }
-    case ControlKind::Frame:
-    case ControlKind::Line:
-      break;
-  }
 }
 
 void FormView::keyPressEvent(QKeyEvent* event) {

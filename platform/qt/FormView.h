@@ -38,8 +38,6 @@ class FormView : public QWidget {
   static int OwnBorderOf(const Form& form);
 
   QWidget* widgetFor(const Control& control) const { return widgets_.value(&control); }
-  // Width of the border the view draws itself, for windows without a title bar.
-  int ownBorder() const { return border_; }
   bool hasTitleBar() const { return titleBar_; }
   // A deferred show: a modal showing that follows at once sets the modality first.
   void requestShow() { showPending_ = true; }
@@ -55,6 +53,18 @@ class FormView : public QWidget {
   void standAlone();
   // Copies to the widgets at once the bars' figures and captions that wait for the next frame.
   void showPulled();
+
+  // For the views of the controls (ControlViews.h).
+  // Copies the control to its widget, now or with the next frame.
+  void mirror(Control& control, QWidget* widget);
+  const QPixmap& logo() const { return logo_; }
+  // What a drive list shows for a drive's name.
+  QString driveCaption(const std::string& drive) const {
+    return driveCaptions_ ? driveCaptions_(drive) : QString::fromStdString(drive);
+  }
+  // Enter presses the focused button, else the default one: that one shows as the default, as
+  // the dialog manager shows it on Windows.
+  bool showsAsDefault(const CommandButton& button) const;
 
  protected:
   bool event(QEvent* event) override;
@@ -81,19 +91,11 @@ class FormView : public QWidget {
   void applyDecoration();
   void mirrorForm();
   void build(Container& container, QWidget* parent);
-  QWidget* create(Control& control, QWidget* parent);
-  void mirror(Control& control, QWidget* widget);
   void mirrorNow(Control& control, QWidget* widget);
-  void mirrorKind(Control& control, QWidget* widget);
   void mirrorCommon(const Control& control, QWidget* widget);
-  QRect placeOf(const Control& control, const QWidget* widget) const;
   // Puts Qt's focus where the model has it: on the control's widget, or on the window itself
   // when no control has it, so that Qt picks no widget of its own.
   void applyFocus();
-  // Enter presses the focused button, else the default one: that one shows as the default, as
-  // the dialog manager shows it on Windows.
-  bool showsAsDefault(const CommandButton& button) const;
-
   Form* form_;
   const QPixmap& logo_;
   std::function<QString(const std::string&)> driveCaptions_;

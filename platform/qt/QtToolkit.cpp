@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEventLoop>
+#include <QFile>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,7 +27,6 @@
 #include "platform/qt/Artwork.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/FormView.h"
-#include "platform/qt/ScreenshotTour.h"
 #include "platform/qt/SettingsStore.h"
 #include "platform/qt/Widgets.h"
 
@@ -107,9 +107,6 @@ QtToolkit::QtToolkit(std::vector<std::string> arguments)
   QGuiApplication::setDesktopFileName(QStringLiteral("org.parvex.parvex"));
   // The program ends only through the model; a closed last window is not the end.
   QApplication::setQuitOnLastWindowClosed(false);
-  const QString screenshots = qEnvironmentVariable("PARVEX_SCREENSHOT_DIR");
-  if (!screenshots.isEmpty())
-    tour_ = std::make_unique<ScreenshotTour>(*this, screenshots);
   drives_ = std::make_unique<LinuxDrives>(SystemDiskService(), OwnMediaFolders());
   mounts_ = std::make_unique<MountMonitor>();
   if (mounts_->Descriptor() >= 0) {
@@ -123,7 +120,6 @@ QtToolkit::QtToolkit(std::vector<std::string> arguments)
 
 QtToolkit::~QtToolkit() {
   delete mountsChanged_;
-  tour_.reset();
   for (auto& [form, view] : views_)
     delete view.data();
   for (auto& view : leaving_)

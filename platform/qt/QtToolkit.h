@@ -25,7 +25,6 @@ class MountMonitor;
 namespace parvex::qt {
 
 class FormView;
-class ScreenshotTour;
 
 // The desktop backend: Qt 6 Widgets windows that mirror the model's forms, the desktop's
 // dialogs, settings and file systems. A QApplication must exist for its whole life.
@@ -95,7 +94,6 @@ class QtToolkit final : public Toolkit {
   std::vector<std::pair<const Form*, QEventLoop*>> modalLoops_;
   // Frame sizes of a window with a title bar, once the window system has shown one.
   mutable QMargins titledFrame_{4, 28, 4, 4};
-  std::unique_ptr<ScreenshotTour> tour_;
   std::unique_ptr<LinuxDrives> drives_;
   // Every drive name this toolkit has handed out: a list made only of them shows real drives.
   mutable std::set<std::string> listedDrives_;

@@ -16,10 +16,10 @@
 #include "platform/headless/Person.h"
 #include "platform/linux/LinuxDrives.h"
 #include "platform/linux/UDisksService.h"
+#include "platform/posix/PosixFileTable.h"
 #include "posix/FakeUDisks.h"
 #include "posix/PrivateMounts.h"
 #include "posix/Watchdog.h"
-#include "split/PosixFileTable.h"
 #include "support/FaultyFileTable.h"
 #include "support/TempFolder.h"
 

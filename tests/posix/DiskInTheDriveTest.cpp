@@ -16,7 +16,7 @@
 #include "app/frmMain.h"
 #include "platform/headless/HeadlessToolkit.h"
 #include "platform/headless/Person.h"
-#include "split/PosixFileTable.h"
+#include "platform/posix/PosixFileTable.h"
 #include "support/TempFolder.h"
 
 namespace parvex::testing {

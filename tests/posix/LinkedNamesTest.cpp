@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/HeadlessToolkit.h"
+#include "platform/posix/PosixFileTable.h"
 #include "split/BatchText.h"
 #include "split/FileError.h"
 #include "split/Naming.h"
 #include "split/OutputChecks.h"
-#include "split/PosixFileTable.h"
 #include "split/Session.h"
 #include "split/SplitFile.h"
 #include "support/ErrorNumber.h"

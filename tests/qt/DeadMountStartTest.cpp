@@ -19,9 +19,9 @@
 #include "app/frmDnDST.h"
 #include "platform/WithinDeadline.h"
 #include "platform/linux/DiskLocation.h"
+#include "platform/posix/PosixFileTable.h"
 #include "platform/qt/QtToolkit.h"
 #include "posix/PrivateMounts.h"
-#include "split/PosixFileTable.h"
 #include "support/TempFolder.h"
 
 namespace parvex::qt {

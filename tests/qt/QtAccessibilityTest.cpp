@@ -15,8 +15,8 @@
 #include "app/frmDnDST.h"
 #include "app/frmMain.h"
 #include "app/frmWelcome.h"
+#include "platform/posix/PosixFileTable.h"
 #include "platform/qt/QtToolkit.h"
-#include "split/PosixFileTable.h"
 #include "support/TempFolder.h"
 
 namespace parvex::qt {

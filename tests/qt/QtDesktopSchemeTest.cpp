@@ -12,8 +12,8 @@
 
 #include "app/Program.h"
 #include "app/frmMain.h"
+#include "platform/posix/PosixFileTable.h"
 #include "platform/qt/QtToolkit.h"
-#include "split/PosixFileTable.h"
 
 namespace parvex::qt {
 namespace {

@@ -15,8 +15,8 @@
 
 #include "app/Program.h"
 #include "app/frmMain.h"
+#include "platform/posix/PosixFileTable.h"
 #include "platform/qt/QtToolkit.h"
-#include "split/PosixFileTable.h"
 #include "support/TempFolder.h"
 
 namespace parvex::qt {

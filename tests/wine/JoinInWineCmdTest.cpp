@@ -22,9 +22,9 @@
 #include "fuzz/Properties.h"
 #include "platform/headless/HeadlessToolkit.h"
 #include "platform/headless/Person.h"
+#include "platform/posix/PosixFileTable.h"
 #include "split/BatchText.h"
 #include "split/Naming.h"
-#include "split/PosixFileTable.h"
 #include "support/TempFolder.h"
 
 namespace parvex::testing {

@@ -1,4 +1,4 @@
-// The system's own control for each kind of model control, and how each shows its model.
+// How the window of each kind of control follows its model: place, font, caption, marks, drives.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -24,12 +24,8 @@ namespace parvex::win32 {
 
 namespace {
 
-constexpr int kFirstControlId = 100;
-// A progress bar has this many steps, whatever its model's 64-bit figures.
-constexpr int kBarSteps = 10000;
 // How many drives an open drive list shows without scrolling.
 constexpr int kDriveListRows = 8;
-constexpr UINT_PTR kEtchedLineSubclass = 2;
 
 int BarStep(std::int64_t value, std::int64_t max) {
   if (max <= 0 || value <= 0)
@@ -37,18 +33,6 @@ int BarStep(std::int64_t value, std::int64_t max) {
   if (value >= max)
     return kBarSteps;
   return static_cast<int>(static_cast<double>(value) / static_cast<double>(max) * kBarSteps);
-}
-
-DWORD AlignmentStyle(Alignment alignment, DWORD left, DWORD right, DWORD centre) {
-  switch (alignment) {
-    case Alignment::Right:
-      return right;
-    case Alignment::Center:
-      return centre;
-    case Alignment::Left:
-      break;
-  }
-  return left;
 }
 
 void SetStyleBit(HWND window, DWORD bit, bool on) {
@@ -66,34 +50,6 @@ bool IsBox(const Control& control) {
 
 bool IsPlainLabel(const Control& control) {
   return control.kind() == ControlKind::Label && !static_cast<const Label&>(control).boxed();
-}
-
-// An etched line is two pixels at every resolution, a shadow over a highlight, whatever the
-// height its window rounds to.
-LRESULT CALLBACK EtchedLineProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                DWORD_PTR) {
-  switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      const HDC dc = BeginPaint(window, &paint);
-      RECT inside;
-      GetClientRect(window, &inside);
-      RECT shadow{inside.left, 0, inside.right, 1};
-      RECT highlight{inside.left, 1, inside.right, 2};
-      FillRect(dc, &shadow, GetSysColorBrush(COLOR_BTNSHADOW));
-      FillRect(dc, &highlight, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
-      EndPaint(window, &paint);
-      return 0;
-    }
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(window, &EtchedLineProc, kEtchedLineSubclass);
-      break;
-    default:
-      break;
-  }
-  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 // The mark of an option button or check box; the system raises no click for it.
@@ -156,115 +112,6 @@ void FormWindow::raiseOverEarlier(const View& view, const std::vector<const View
     raisedOver_.emplace_back(view.window, earlier->window);
     return;
   }
-}
-
-HWND FormWindow::create(View& view, HWND parent, bool startsGroup) {
-  Control& control = *view.control;
-  DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (startsGroup ? WS_GROUP : 0);
-  DWORD exStyle = 0;
-  const wchar_t* windowClass = L"STATIC";
-  std::wstring text;
-  bool panel = false;
-  switch (control.kind()) {
-    case ControlKind::Label: {
-      const auto& label = static_cast<const Label&>(control);
-      // A figure draws its value only; its window text also holds its words, for a reader.
-      style |= SS_NOTIFY |
-               (IsFigure(label) ? SS_OWNERDRAW
-                                : AlignmentStyle(label.alignment(), SS_LEFT, SS_RIGHT, SS_CENTER));
-      if (label.boxed())
-        style |= WS_BORDER | SS_CENTERIMAGE;
-      break;
-    }
-    case ControlKind::TextBox: {
-      const auto& box = static_cast<const TextBox&>(control);
-      windowClass = L"EDIT";
-      style |= WS_TABSTOP | ES_AUTOHSCROLL |
-               AlignmentStyle(box.alignment(), ES_LEFT, ES_RIGHT, ES_CENTER) |
-               (box.readOnly() ? ES_READONLY : 0);
-      exStyle |= WS_EX_CLIENTEDGE;
-      break;
-    }
-    case ControlKind::OptionButton:
-      windowClass = L"BUTTON";
-      // The model sets the mark: a click only reports.
-      style |= BS_RADIOBUTTON;
-      text = ToWide(static_cast<const OptionButton&>(control).caption());
-      break;
-    case ControlKind::CheckBox:
-      windowClass = L"BUTTON";
-      style |= BS_CHECKBOX | WS_TABSTOP;
-      text = ToWide(static_cast<const CheckBox&>(control).caption());
-      break;
-    case ControlKind::CommandButton:
-      windowClass = L"BUTTON";
-      style |=
-          WS_TABSTOP | static_cast<DWORD>(static_cast<const CommandButton&>(control).isDefault()
-                                              ? BS_DEFPUSHBUTTON
-                                              : BS_PUSHBUTTON);
-      break;
-    case ControlKind::PictureBox:
-      if (ShowsLogo(control)) {
-        style |= SS_BITMAP | SS_CENTERIMAGE;
-        exStyle |= WS_EX_CLIENTEDGE;
-      } else {
-        panel = true;
-      }
-      break;
-    case ControlKind::Frame:
-      panel = true;
-      break;
-    case ControlKind::Line:
-      if (static_cast<const Line&>(control).style() == Line::Style::Plain)
-        style |= SS_BLACKRECT;
-      break;
-    case ControlKind::DriveList:
-      windowClass = L"COMBOBOX";
-      style |= CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
-      break;
-    case ControlKind::ProgressBar:
-      windowClass = PROGRESS_CLASSW;
-      break;
-  }
-  if (panel) {
-    windowClass = kPanelClass;
-    exStyle |= WS_EX_CONTROLPARENT;
-    // A frame paints its whole face: its group box draws the border and caption only.
-    if (control.kind() != ControlKind::Frame)
-      style |= WS_CLIPCHILDREN;
-  }
-  const int id = kFirstControlId + static_cast<int>(views_.size());
-  HWND window =
-      CreateWindowExW(exStyle, windowClass, text.c_str(), style, 0, 0, 0, 0, parent,
-                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-  if (panel)
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  switch (control.kind()) {
-    case ControlKind::TextBox:
-      SetWindowSubclass(window, &FormWindow::EditProc, kEditSubclass,
-                        reinterpret_cast<DWORD_PTR>(&view));
-      break;
-    case ControlKind::ProgressBar:
-      SendMessageW(window, PBM_SETRANGE32, 0, kBarSteps);
-      break;
-    case ControlKind::Line:
-      if (static_cast<const Line&>(control).style() == Line::Style::Etched)
-        SetWindowSubclass(window, &EtchedLineProc, kEtchedLineSubclass, 0);
-      break;
-    case ControlKind::Frame:
-      // Never takes the focus: the dialog manager passes group boxes by.
-      view.groupBox = CreateWindowExW(
-          0, L"BUTTON", ToWide(static_cast<const Frame&>(control).caption()).c_str(),
-          WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0, 0, 0, window, nullptr, instance_, nullptr);
-      break;
-    case ControlKind::PictureBox:
-      if (ShowsLogo(control) && logo_ != nullptr)
-        SendMessageW(window, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_));
-      break;
-    default:
-      break;
-  }
-  return window;
 }
 
 RECT FormWindow::placeOf(const View& view) const {

@@ -72,8 +72,13 @@ class FormWindow {
   struct View;
 
   LRESULT formMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // A person moved the window.
+  void moved();
+  // The window went to a screen of another resolution; the system suggests its new place.
+  void dpiChanged(int dpi, const RECT& suggested);
   void build(Container& container, HWND parent);
   HWND create(View& view, HWND parent, bool startsGroup);
+  void finishWindow(View& view);
   void raiseOverEarlier(const View& view, const std::vector<const View*>& siblings);
   // Names the boxes, drive lists and bars for a screen reader by the system's rule.
   void addNameLabels();

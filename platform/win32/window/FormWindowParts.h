@@ -14,6 +14,8 @@ namespace parvex::win32 {
 
 inline constexpr wchar_t kPanelClass[] = L"ParvexPanel";
 inline constexpr UINT_PTR kEditSubclass = 1;
+// A progress bar has this many steps, whatever its model's 64-bit figures.
+inline constexpr int kBarSteps = 10000;
 
 struct FormWindow::View {
   Control* control = nullptr;

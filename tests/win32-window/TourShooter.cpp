@@ -1,4 +1,4 @@
-#include "ScreenshotTour.h"
+#include "TourShooter.h"
 
 #include <filesystem>
 #include <fstream>
@@ -7,9 +7,6 @@
 
 #include "platform/Form.h"
 #include "platform/Label.h"
-#include "platform/OptionButton.h"
-#include "platform/PictureBox.h"
-#include "platform/TextBox.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/window/WindowToolkit.h"
 
@@ -17,18 +14,12 @@ namespace parvex::win32 {
 
 namespace {
 
-ScreenshotTour* running = nullptr;
+TourShooter* running = nullptr;
 
 std::wstring Environment(const wchar_t* name) {
   wchar_t value[MAX_PATH] = {};
   const DWORD length = GetEnvironmentVariableW(name, value, MAX_PATH);
   return length > 0 && length < MAX_PATH ? std::wstring(value, length) : std::wstring();
-}
-
-void Click(const Form& form, const char* name) {
-  Control* control = form.find(name);
-  if (control != nullptr && control->reachable())
-    control->personClick();
 }
 
 std::wstring TextOf(HWND window) {
@@ -158,32 +149,37 @@ BOOL CALLBACK FindMessageBox(HWND window, LPARAM into) {
 
 }  // namespace
 
-ScreenshotTour::ScreenshotTour(WindowToolkit& toolkit, std::wstring folder, std::string file)
+TourShooter::TourShooter(WindowToolkit& toolkit, std::wstring folder, std::string file)
     : toolkit_(toolkit), folder_(std::move(folder)), file_(std::move(file)) {
   running = this;
   CreateDirectoryW(folder_.c_str(), nullptr);
-  timer_ = SetTimer(nullptr, 0, 200, &ScreenshotTour::Tick);
 }
 
-ScreenshotTour::~ScreenshotTour() {
-  KillTimer(nullptr, timer_);
+TourShooter::~TourShooter() {
+  if (timer_ != 0)
+    KillTimer(nullptr, timer_);
   running = nullptr;
 }
 
-std::unique_ptr<ScreenshotTour> ScreenshotTour::FromEnvironment(WindowToolkit& toolkit) {
+std::unique_ptr<TourShooter> TourShooter::FromEnvironment(WindowToolkit& toolkit) {
   const std::wstring folder = Environment(L"PARVEX_SCREENSHOT_DIR");
   if (folder.empty())
     return nullptr;
-  return std::make_unique<ScreenshotTour>(toolkit, folder,
-                                          FromWide(Environment(L"PARVEX_SCREENSHOT_FILE")));
+  return std::make_unique<TourShooter>(toolkit, folder,
+                                       FromWide(Environment(L"PARVEX_SCREENSHOT_FILE")));
 }
 
-void CALLBACK ScreenshotTour::Tick(HWND, UINT, UINT_PTR, DWORD) {
+void TourShooter::walk(Step step) {
+  step_ = std::move(step);
+  timer_ = SetTimer(nullptr, 0, 200, &TourShooter::Tick);
+}
+
+void CALLBACK TourShooter::Tick(HWND, UINT, UINT_PTR, DWORD) {
   if (running != nullptr)
     running->tick();
 }
 
-void CALLBACK ScreenshotTour::RunLater(HWND, UINT, UINT_PTR timer, DWORD) {
+void CALLBACK TourShooter::RunLater(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
   if (running == nullptr)
     return;
@@ -193,28 +189,41 @@ void CALLBACK ScreenshotTour::RunLater(HWND, UINT, UINT_PTR timer, DWORD) {
     action();
 }
 
-void ScreenshotTour::later(std::function<void()> action) {
+void TourShooter::later(std::function<void()> action) {
   pending_ = std::move(action);
-  SetTimer(nullptr, 0, 0, &ScreenshotTour::RunLater);
+  SetTimer(nullptr, 0, 0, &TourShooter::RunLater);
 }
 
-bool ScreenshotTour::shoot(HWND window, const std::string& name) {
-  if (window == nullptr || saved_.contains(name))
-    return false;
-  saved_.insert(name);
-  SaveWindowPicture(window, folder_ + L"\\" + ToWide(name) + L".bmp");
-  reportClipped(window, name);
+std::vector<Form*> TourShooter::formsOnShow() const {
+  std::vector<Form*> shown;
+  for (Form* form : toolkit_.formsWithWindows()) {
+    if (IsWindowVisible(toolkit_.window(*form)))
+      shown.push_back(form);
+  }
+  return shown;
+}
+
+// The dialog manager gives the owner back its keyboard when a dialog closes.
+bool TourShooter::ready(const Form&) {
   return true;
 }
 
-void ScreenshotTour::reportClipped(HWND window, const std::string& name) {
+void TourShooter::shoot(const Form& form, const std::string& name) {
+  if (const HWND window = toolkit_.window(form))
+    save(window, &form, name);
+}
+
+void TourShooter::save(HWND window, const Form* form, const std::string& name) {
+  SaveWindowPicture(window, folder_ + L"\\" + ToWide(name) + L".bmp");
+  reportClipped(window, form, name);
+}
+
+void TourShooter::reportClipped(HWND window, const Form* form, const std::string& name) {
   Captions captions;
   EnumChildWindows(window, CollectControl, reinterpret_cast<LPARAM>(&captions));
   std::map<HWND, std::wstring> figures;
-  for (const Form* form : toolkit_.formsWithWindows()) {
-    if (toolkit_.window(*form) == window)
-      CollectFigures(toolkit_, *form, *form, figures);
-  }
+  if (form != nullptr)
+    CollectFigures(toolkit_, *form, *form, figures);
   std::ofstream report(std::filesystem::path(folder_) / L"clipped.txt", std::ios::app);
   for (const HWND control : captions.controls) {
     const std::wstring type = ClassOf(control);
@@ -233,104 +242,31 @@ void ScreenshotTour::reportClipped(HWND window, const std::string& name) {
   }
 }
 
-Form* ScreenshotTour::visibleForm(const char* name) const {
-  for (Form* form : toolkit_.formsWithWindows()) {
-    if (form->name() == name && form->visible() && IsWindowVisible(toolkit_.window(*form)))
-      return form;
-  }
-  return nullptr;
-}
-
-int ScreenshotTour::visiblePage(const Form& main) {
-  int page = 0;
-  for (const Control* control : main.children()) {
-    if (control->kind() != ControlKind::PictureBox ||
-        !static_cast<const PictureBox*>(control)->picture().empty()) {
-      continue;
-    }
-    if (control->visible())
-      return page;
-    ++page;
-  }
-  return -1;
-}
-
-void ScreenshotTour::tick() {
-  if (pending_)
-    return;
-  // Runs again inside the program's own nested loops (message boxes, the piece writer).
+bool TourShooter::answerMessageBox() {
   BoxSearch box;
   EnumThreadWindows(GetCurrentThreadId(), FindMessageBox, reinterpret_cast<LPARAM>(&box));
-  if (box.found != nullptr) {
-    if (!shotBoxes_.contains(box.found)) {
-      shotBoxes_.insert(box.found);
-      shoot(box.found, "messagebox-" + std::to_string(++messages_));
-      return;
-    }
-    const HWND answer = box.found;
-    later([answer] {
-      const LRESULT defaultId = SendMessageW(answer, DM_GETDEFID, 0, 0);
-      const WORD id = HIWORD(defaultId) == DC_HASDEFID ? LOWORD(defaultId) : WORD{IDOK};
-      PostMessageW(answer, WM_COMMAND, id, 0);
-    });
-    return;
+  if (box.found == nullptr)
+    return false;
+  if (!shotBoxes_.contains(box.found)) {
+    shotBoxes_.insert(box.found);
+    save(box.found, nullptr, "messagebox-" + std::to_string(++messages_));
+    return true;
   }
+  const HWND answer = box.found;
+  later([answer] {
+    const LRESULT defaultId = SendMessageW(answer, DM_GETDEFID, 0, 0);
+    const WORD id = HIWORD(defaultId) == DC_HASDEFID ? LOWORD(defaultId) : WORD{IDOK};
+    PostMessageW(answer, WM_COMMAND, id, 0);
+  });
+  return true;
+}
 
-  if (Form* welcome = visibleForm("frmWelcome")) {
-    if (!shoot(toolkit_.window(*welcome), "frmWelcome"))
-      later([welcome] { Click(*welcome, "cmdCancel"); });
+void TourShooter::tick() {
+  // Runs again inside the program's own nested loops (message boxes, the piece writer).
+  if (pending_ || answerMessageBox())
     return;
-  }
-
-  if (Form* quick = visibleForm("frmDnDST")) {
-    const HWND window = toolkit_.window(*quick);
-    if (shoot(window, "frmDnDST"))
-      return;
-    auto* direct = dynamic_cast<OptionButton*>(quick->find("optDirect"));
-    if (direct != nullptr && !direct->value() && !saved_.contains("frmDnDST-direct")) {
-      later([direct] { direct->personClick(); });
-      return;
-    }
-    if (shoot(window, "frmDnDST-direct"))
-      return;
-    later([quick] {
-      Click(*quick, "optCustom");
-      Click(*quick, "cmdOkay");
-    });
-    return;
-  }
-
-  Form* main = visibleForm("frmMain");
-  if (main == nullptr)
-    return;
-  const HWND window = toolkit_.window(*main);
-  const int page = visiblePage(*main);
-  if (!toolkit_.commandLine().empty()) {
-    if (!shoot(window, "frmMain-after-quick-split-page" + std::to_string(page)))
-      later([this] { toolkit_.endProgram(); });
-    return;
-  }
-  if (page == 6) {
-    const auto* done = dynamic_cast<Label*>(main->find("lblDone"));
-    if (done != nullptr && done->caption() == "Please wait...") {
-      shoot(window, "frmMain-page6-writing");
-      return;
-    }
-    if (!shoot(window, "frmMain-page6"))
-      later([this] { toolkit_.endProgram(); });
-    return;
-  }
-  if (shoot(window, "frmMain-page" + std::to_string(page)))
-    return;
-  if (page == 1) {
-    auto* name = dynamic_cast<TextBox*>(main->find("txtFTSName"));
-    if (name == nullptr)
-      return;
-    // First a name that does not exist, for the error box; then the real file.
-    name->setText(triedMissingFile_ ? file_ : file_ + ".missing");
-    triedMissingFile_ = true;
-  }
-  later([main] { Click(*main, "cmdNext"); });
+  if (std::function<void()> action = step_())
+    later(std::move(action));
 }
 
 }  // namespace parvex::win32

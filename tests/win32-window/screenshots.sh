@@ -1,11 +1,11 @@
 #!/bin/sh
 # Saves a picture of every window and wizard page of the Windows program, and of a message box,
 # running it under wine on the display in $DISPLAY. Its test build parvex_tour.exe walks itself
-# through its pages when PARVEX_SCREENSHOT_DIR is set (tests/win32/ScreenshotTour.cpp; the
-# parvex.exe that is handed out has no tour). Fails if a caption
-# does not fit its control, as the program measured it with the control's own font.
+# through its pages when PARVEX_SCREENSHOT_DIR is set (app/ScreenshotTour.cpp, the pictures taken
+# by tests/win32-window/TourShooter.cpp; the parvex.exe that is handed out has no tour). Fails if
+# a caption does not fit its control, as the program measured it with the control's own font.
 #
-#   tests/win32/screenshots.sh BUILD_DIR OUTPUT_DIR
+#   tests/win32-window/screenshots.sh BUILD_DIR OUTPUT_DIR
 # The wine prefix is $WINEPREFIX, made ready by scripts/wine-prefix.sh (its default otherwise).
 set -eu
 here=$(cd "$(dirname "$0")/../.." && pwd)

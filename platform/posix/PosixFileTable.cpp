@@ -1,4 +1,4 @@
-#include "split/PosixFileTable.h"
+#include "platform/posix/PosixFileTable.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>

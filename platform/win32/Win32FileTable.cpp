@@ -1,4 +1,4 @@
-#include "split/Win32FileTable.h"
+#include "platform/win32/Win32FileTable.h"
 
 #include <windows.h>
 
@@ -7,8 +7,8 @@
 
 #include "platform/win32/SystemErrorBoxes.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/Win32ErrorNumbers.h"
 #include "split/FileError.h"
-#include "split/Win32ErrorNumbers.h"
 
 namespace parvex {
 
