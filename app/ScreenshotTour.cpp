@@ -1,5 +1,6 @@
 #include "app/ScreenshotTour.h"
 
+#include "app/WizardPage.h"
 #include "platform/Form.h"
 #include "platform/Label.h"
 #include "platform/OptionButton.h"
@@ -89,7 +90,7 @@ std::function<void()> ScreenshotTour::stepWizard(Form& main) {
       return nullptr;
     return [this] { toolkit_.endProgram(); };
   }
-  if (page == 6) {
+  if (page == kDonePage) {
     const auto* done = dynamic_cast<Label*>(main.find("lblDone"));
     if (done != nullptr && done->caption() == "Please wait...") {
       shoot(main, "frmMain-page6-writing");
@@ -101,7 +102,7 @@ std::function<void()> ScreenshotTour::stepWizard(Form& main) {
   }
   if (shoot(main, "frmMain-page" + std::to_string(page)))
     return nullptr;
-  if (page == 1) {
+  if (page == kFileToSplitPage) {
     auto* name = dynamic_cast<TextBox*>(main.find("txtFTSName"));
     if (name == nullptr)
       return nullptr;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/MainWindowHost.h"
+#include "app/WizardPage.h"
 #include "platform/CheckBox.h"
 #include "platform/CommandButton.h"
 #include "platform/DriveList.h"
@@ -22,19 +23,6 @@
 namespace parvex {
 
 class frmDnDST;
-
-// The wizard's pages in the order Next walks them; SplitJob::PageIndex holds one. Next on the
-// last page starts again at the welcome page.
-enum WizardPage : int {
-  kWelcomePage,
-  kFileToSplitPage,
-  kPieceSizePage,
-  kOutputNamePage,
-  kRecombiningPage,
-  kSummaryPage,
-  kDonePage,
-  kRestartPage,
-};
 
 // The entries of lblDisplay that the pages show and hide, by what they say.
 namespace display {
