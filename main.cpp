@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "LinuxDesktop.h"
 #include "ManualPage.h"
 #include "app/Program.h"
 #include "platform/linux/CommandLine.h"
 #include "platform/linux/EndSignals.h"
 #include "platform/qt/EventLoop.h"
-#include "platform/qt/QtToolkit.h"
 #include "split/PosixFileTable.h"
 
 namespace {
@@ -103,9 +103,10 @@ int main(int argc, char** argv) {
   ReleaseHeldMessages();
 
   parvex::IgnoreFileSizeLimitSignal();
-  parvex::qt::QtToolkit toolkit(std::move(given.file));
+  parvex::LinuxDesktop desktop(std::move(given.file));
+  parvex::qt::QtToolkit& toolkit = desktop.ui;
   parvex::PosixFileTable files;
-  parvex::Program program(toolkit, files);
+  parvex::Program program(desktop.services(), files);
   // A logout or Ctrl+C is noticed by the event loop, also inside a yield of the piece writer.
   std::unique_ptr<QSocketNotifier> endNotifier;
   if (const int endSignals = parvex::CatchEndSignals(); endSignals >= 0) {

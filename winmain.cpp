@@ -2,7 +2,11 @@
 #include <windows.h>
 
 #include "app/Program.h"
+#include "platform/win32/DateFormats.h"
+#include "platform/win32/Drives.h"
+#include "platform/win32/RegistrySettings.h"
 #include "platform/win32/SystemErrorBoxes.h"
+#include "platform/win32/VersionResource.h"
 #include "platform/win32/window/DesktopToolkit.h"
 #include "split/Win32FileTable.h"
 #ifdef PARVEX_SCREENSHOT_TOUR
@@ -13,12 +17,18 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // An empty floppy drive fails the call that touched it; the program says so in its own box.
   parvex::SuppressSystemErrorBoxes();
-  parvex::win32::DesktopToolkit toolkit(instance);
+  parvex::Win32ProgramInfo info;
+  parvex::Win32Drives drives;
+  parvex::win32::DesktopToolkit toolkit(instance, drives, info);
+  parvex::RegistrySettings settings;
+  parvex::Win32DateFormats dates;
+  // The Windows program tells the person in its own windows only.
+  parvex::NoNotices notices;
 #ifdef PARVEX_SCREENSHOT_TOUR
   const auto tour = parvex::win32::ScreenshotTour::FromEnvironment(toolkit);
 #endif
   parvex::Win32FileTable files;
-  parvex::Program program(toolkit, files);
+  parvex::Program program({toolkit, drives, settings, info, dates, notices}, files);
   program.Start();
   // The program ends through the model (Cancel, Close, the quick split), never here.
   toolkit.run();

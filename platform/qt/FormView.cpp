@@ -77,7 +77,8 @@ QAccessibleInterface* AccessibleWindows(const QString&, QObject* object) {
 
 }  // namespace
 
-FormView::FormView(Form& form, const QPixmap& logo) : QWidget(nullptr), form_(&form), logo_(logo) {
+FormView::FormView(Form& form, const QPixmap& logo, Drives& drives)
+    : QWidget(nullptr), form_(&form), logo_(logo), drives_(drives) {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(&AccessibleWindows);
     return true;
@@ -424,7 +425,7 @@ QWidget* FormView::create(Control& control, QWidget* parent) {
       // A disk mounted since the list was filled shows when the person opens it.
       combo->onOpen = [this, &control] {
         if (form_ != nullptr)
-          static_cast<DriveList&>(control).setDrives(form_->toolkit().drives());
+          static_cast<DriveList&>(control).setDrives(drives_.drives());
       };
       connect(combo, &QComboBox::activated, this, [this, &control, combo](int index) {
         if (form_ == nullptr)
@@ -604,8 +605,8 @@ void FormView::mirrorKind(Control& control, QWidget* widget) {
         names.push_back(model.drive());
       }
       QStringList captions;
-      for (const std::string& name : names)
-        captions.push_back(driveCaptions_ ? driveCaptions_(name) : QString::fromStdString(name));
+      for (const std::string& caption : drives_.captions(names))
+        captions.push_back(QString::fromStdString(caption));
       bool same = combo->count() == static_cast<int>(names.size());
       for (int i = 0; same && i < combo->count(); ++i) {
         same =

@@ -186,7 +186,7 @@ void ScreenshotTour::tick() {
   }
   activationTries_ = 0;
   const int page = visiblePage(*main);
-  if (!toolkit_.commandLine().empty()) {
+  if (!toolkit_.program().commandLine().empty()) {
     if (!shoot(window, QStringLiteral("frmMain-after-quick-split-page%1").arg(page))) {
       later([this] { toolkit_.endProgram(); });
     }

@@ -305,7 +305,7 @@ void ScreenshotTour::tick() {
     return;
   const HWND window = toolkit_.window(*main);
   const int page = visiblePage(*main);
-  if (!toolkit_.commandLine().empty()) {
+  if (!toolkit_.program().commandLine().empty()) {
     if (!shoot(window, "frmMain-after-quick-split-page" + std::to_string(page)))
       later([this] { toolkit_.endProgram(); });
     return;
