@@ -416,7 +416,8 @@ void SplitFile(Session& session, const SplitWindow& controls, std::string Source
   files.Close(FileNumber::One);
   files.OpenForReading(FileNumber::One, SourcePath);
 
-  DiskChanger disks(ui, files, controls.drvDirect.drive(), BasePath, session.acceptedDisk);
+  DiskChanger disks(ui, session.drives, files, controls.drvDirect.drive(), BasePath,
+                    session.acceptedDisk);
   PieceWriter writer(session, controls, disks.BasePath(), PieceSize);
   const std::int64_t plannedSize = std::int64_t{PieceCount - 1} * PieceSize + LastPieceSize;
   writer.NoteSource(SourcePath, plannedSize);

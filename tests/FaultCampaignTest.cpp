@@ -12,7 +12,7 @@
 
 #include "app/Program.h"
 #include "app/frmMain.h"
-#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/headless/Person.h"
 #include "split/BatchText.h"
 #include "split/HostFileTable.h"
@@ -61,8 +61,8 @@ Snapshot Contents(const std::string& folder) {
 class WizardRun {
  public:
   WizardRun() {
-    toolkit.settings()[kShowSplashKey] = "False";
-    toolkit.addDrive(folder.path(), {});
+    desktop.settings.values()[kShowSplashKey] = "False";
+    desktop.drives.addDrive(folder.path(), {});
     source = folder / "msie301.zip";
     WriteFile(source, PatternBytes(kFileSize));
     WriteFile(folder / "msie301.txt", "notes beside the file");
@@ -71,7 +71,7 @@ class WizardRun {
   }
 
   void Start() {
-    program = std::make_unique<Program>(toolkit, files);
+    program = std::make_unique<Program>(desktop.services(toolkit), files);
     program->Start();
   }
   frmMain& main() { return program->main(); }
@@ -101,6 +101,7 @@ class WizardRun {
   }
 
   headless::HeadlessToolkit toolkit;
+  headless::HeadlessDesktop desktop;
   HostFileTable disk;
   FaultyFileTable files{disk};
   TempFolder folder;

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/HeadlessServices.h"
 #include "split/FileError.h"
 #include "split/HostFileTable.h"
 #include "split/Naming.h"
@@ -43,10 +43,11 @@ using testing::ErrorNumberOf;
 
 struct Rig {
   headless::HeadlessToolkit ui;
+  headless::HeadlessDesktop desktop;
   HostFileTable disk;
   FaultyFileTable files{disk};
   SplitJob job;
-  Session session{ui, files, job};
+  Session session{desktop.services(ui), files, job};
   TempFolder dir;
 };
 

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/HeadlessServices.h"
 #include "split/BatchText.h"
 #include "split/FileError.h"
 #include "split/HostFileTable.h"
@@ -138,10 +138,11 @@ struct Rig {
   }
 
   WatchedToolkit ui;
+  headless::HeadlessDesktop desktop;
   HostFileTable disk;
   FaultyFileTable files{disk};
   SplitJob job;
-  Session session{ui, files, job};
+  Session session{desktop.services(ui), files, job};
   SplitTestWindow window{ui};
   TempFolder dir;
   std::string source;
@@ -610,13 +611,13 @@ TEST(SplitFileTest, TheWriterTakesExactlyItsListedStepsWithEveryYield) {
     rig.window.lblStatus.setCaption("Ready");
     StepTrace trace(rig);
     if (c.direct) {
-      rig.ui.addDrive(rig.dir.path(), {});
+      rig.desktop.drives.addDrive(rig.dir.path(), {});
       rig.window.drvDirect.setDrive(rig.dir.path());
       rig.window.optDirect.select();
       for (int disk = 1; disk < plan.count; ++disk) {
         rig.ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk, [&] {
           trace.Add("box " + kNextDisk);
-          rig.ui.setDisk(rig.dir.path(), BlankDisk(std::uint64_t(plan.pieceSize)));
+          rig.desktop.drives.setDisk(rig.dir.path(), BlankDisk(std::uint64_t(plan.pieceSize)));
         });
       }
     }
@@ -1236,8 +1237,8 @@ struct DirectRig : Rig {
 
   explicit DirectRig(bool viaQuickSplit, std::int32_t pieces = 2) {
     Prepare({kDisk * (pieces - 1) + 30000, kDisk, pieces, 30000});
-    ui.addDrive("/elsewhere", BlankDisk(kDisk));
-    ui.addDrive(dir.path(), {});
+    desktop.drives.addDrive("/elsewhere", BlankDisk(kDisk));
+    desktop.drives.addDrive(dir.path(), {});
     window.drvDirect.setDrive(dir.path());
     if (viaQuickSplit) {
       job.SplitMode = 2;
@@ -1248,8 +1249,9 @@ struct DirectRig : Rig {
 
   // A prompt at which the person inserts a disk of these figures and presses OK.
   void Insert(DiskFreeSpace figures, bool readable = true) {
-    ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk,
-                     [this, figures, readable] { ui.setDisk(dir.path(), figures, readable); });
+    ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk, [this, figures, readable] {
+      desktop.drives.setDisk(dir.path(), figures, readable);
+    });
   }
 };
 
@@ -1275,12 +1277,12 @@ TEST(SplitFileTest, NextDiskMustBeBlankWithExactlyAPiecesRoom) {
     rig.ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk, [&] {
       pieceOneDoneFirst = !rig.files.IsOpen(FileNumber::Two) && rig.Piece(1).size() == 40000 &&
                           !rig.Exists(PieceName(rig.job.BasePath, 2));
-      rig.ui.setDisk(rig.dir.path(), c.figures, c.readable);
+      rig.desktop.drives.setDisk(rig.dir.path(), c.figures, c.readable);
     });
     // The refused disk is let go as safely as the written one before the person is told.
     Lines releasedAtRefusal;
     rig.ui.expectMessage(kWontWork, msgbox::kOkOnly, msgbox::kOk,
-                         [&] { releasedAtRefusal = rig.ui.releasedDisks(); });
+                         [&] { releasedAtRefusal = rig.desktop.drives.releasedDisks(); });
     rig.Insert(BlankDisk(kDisk));
 
     rig.Split();
@@ -1320,7 +1322,7 @@ TEST(SplitFileTest, DirectToDiskWritesTheBatchFileThoughTheEarlierPiecesAreOnOth
     // The full disk goes out of the drive: its piece is no longer here.
     rig.ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk, [&rig, disk] {
       std::filesystem::remove(PieceName(rig.job.BasePath, disk - 1));
-      rig.ui.setDisk(rig.dir.path(), BlankDisk(DirectRig::kDisk));
+      rig.desktop.drives.setDisk(rig.dir.path(), BlankDisk(DirectRig::kDisk));
     });
   }
 

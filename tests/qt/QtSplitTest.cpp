@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "ExpectedBoxes.h"
+#include "LinuxDesktop.h"
 #include "PostedClick.h"
 #include "app/Program.h"
 #include "app/frmMain.h"
@@ -36,10 +37,11 @@ TEST(QtSplitTest, ACancelClickQueuedDuringTheSplitAsksInAYieldAndYesRemovesThePi
   EXPECT_EXIT(
       {
         const ExpectingBoxes expecting;
-        QtToolkit toolkit({});
-        toolkit.writeSetting("Parvex", "Current Version", "ShowSplash", "False");
+        LinuxDesktop desktop;
+        QtToolkit& toolkit = desktop.ui;
+        desktop.settings.writeSetting("Parvex", "Current Version", "ShowSplash", "False");
         PosixFileTable files;
-        Program program(toolkit, files);
+        Program program(desktop.services(), files);
         program.Start();
         frmMain& main = program.main();
         std::string seen;
