@@ -127,9 +127,9 @@ struct Fault {
 };
 
 const Fault kFaults[] = {
-    {"create, first: piece 1", [](auto& f) { f.FailOn(FileOp::CreateOrReplace, 1, 70); },
+    {"create, first: piece 1", [](auto& f) { f.FailOn(FileOp::CreateInFolder, 1, 70); },
      WriterMessage("Error 70: Permission denied"), Way::SameOperation},
-    {"create, middle: piece 3", [](auto& f) { f.FailOn(FileOp::CreateOrReplace, 3, 70); },
+    {"create, middle: piece 3", [](auto& f) { f.FailOn(FileOp::CreateInFolder, 3, 70); },
      WriterMessage("Error 70: Permission denied"), Way::SameOperation},
     {"create, last: the batch file", [](auto& f) { f.FailOn(FileOp::CreateNew, 1, 70); },
      WriterMessage("Error 70: Permission denied"), Way::WholeBatchFile},
@@ -221,7 +221,8 @@ TEST_F(FaultCampaignTest, TheCleanRunHasTheOperationsTheRowsCount) {
   EXPECT_EQ(f.Calls(FileOp::Length), 1);
   EXPECT_EQ(f.Calls(FileOp::OpenForReading), 2);
   EXPECT_EQ(f.Calls(FileOp::OpenBinary), 1);
-  EXPECT_EQ(f.Calls(FileOp::CreateOrReplace), 4);
+  EXPECT_EQ(f.Calls(FileOp::OpenFolder), 1);
+  EXPECT_EQ(f.Calls(FileOp::CreateInFolder), 4);
   EXPECT_EQ(f.Calls(FileOp::CreateNew), 1);
   EXPECT_EQ(f.Calls(FileOp::Flush), 1);
   EXPECT_EQ(f.Calls(FileOp::Rename), 1);
