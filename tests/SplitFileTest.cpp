@@ -479,7 +479,7 @@ class StepList {
       Add("yield");
       Add("status " + StatusOf(n));
       Add("yield");
-      Add("CreateOrReplace 2 msie301.00" + std::to_string(n));
+      Create(n, direct);
       Add("yield");
       Transfers(n, full);
       // A piece on a disk that leaves the drive is synced before it is closed.
@@ -495,7 +495,7 @@ class StepList {
     SetCurrent(2 * lastCount, current_.value);
     SetCurrent(current_.max, 0);
     Add("yield");
-    Add("CreateOrReplace 2 msie301.00" + std::to_string(plan_.count));
+    Create(plan_.count, direct);
     Add("yield");
     Transfers(plan_.count, last);
     if (direct)
@@ -523,6 +523,14 @@ class StepList {
   };
 
   void Add(const std::string& event) { events_.push_back(event); }
+  // Into a folder, a piece is made by its name in the folder, held from the first piece on; on
+  // disks, by its whole name.
+  void Create(std::int32_t n, bool direct) {
+    if (!direct && n == 1)
+      Add("OpenFolder ");
+    Add(std::string(direct ? "CreateOrReplace" : "CreateInFolder") + " 2 msie301.00" +
+        std::to_string(n));
+  }
   void SetCurrent(std::int64_t max, std::int64_t value) {
     current_ = {max, value};
     Add("current " + std::to_string(max) + "/" + std::to_string(value));
@@ -703,7 +711,7 @@ TEST(SplitFileTest, RetryRunsTheFailedOperationAgainAndTheOutputIsAsIfNothingFai
        "Error 61: Disk full", 2, 1, false},
       {"a short read", [](auto& f) { f.ShortReadOn(4); }, "Error 62: Input past end of file", 1, 1,
        false},
-      {"a piece that cannot be created", [](auto& f) { f.FailOn(FileOp::CreateOrReplace, 3, 70); },
+      {"a piece that cannot be created", [](auto& f) { f.FailOn(FileOp::CreateInFolder, 3, 70); },
        "Error 70: Permission denied", 1, 1, false},
       {"a piece that will not close", [](auto& f) { f.FailOn(FileOp::Close, 3, 57); },
        "Error 57: Device I/O error", 1, 1, false},
@@ -1025,7 +1033,7 @@ TEST(SplitFileTest, TheOlderBatchFileGoesFirstAndARunThatStopsLeavesNone) {
       {"the program ends in the middle of piece 3",
        [](Rig& r) {
          r.ui.onYield = [&r] {
-           if (r.files.Calls(FileOp::CreateOrReplace) == 3)
+           if (r.files.Calls(FileOp::CreateInFolder) == 3)
              r.ui.endProgram();
          };
        }},
@@ -1200,7 +1208,7 @@ TEST(SplitFileTest, ASetThatIsNotWholeAtTheEndGetsNoBatchFile) {
     rig.Prepare(kFourPieces, "msie301.zip", "out/msie301.");
     bool changed = false;
     rig.ui.onYield = [&] {
-      if (!changed && rig.files.Calls(FileOp::CreateOrReplace) == 3) {
+      if (!changed && rig.files.Calls(FileOp::CreateInFolder) == 3) {
         changed = true;
         c.change(rig.dir / "out");
       }

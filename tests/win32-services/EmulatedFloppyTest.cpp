@@ -9,11 +9,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Program.h"
 #include "app/frmMain.h"
-#include "platform/FolderNames.h"
 #include "platform/headless/HeadlessServices.h"
 #include "platform/headless/Person.h"
 #include "platform/win32/Drives.h"
@@ -183,7 +183,13 @@ TEST(EmulatedFloppyTest, AWriteProtectedDiskIsRefusedByTheProbeWithPermissionDen
   person::Click(main.cmdNext);
   EXPECT_EQ(toolkit.pendingMessages(), 0u);
   ExpectState(main, WizardState::OutputName);
-  EXPECT_EQ(NamesInFolder("b:\\"), std::vector<std::string>());
+  std::vector<std::string> names;
+  files.ListFolder("b:\\", {[&](std::string_view name) {
+                              names.emplace_back(name);
+                              return false;
+                            },
+                            [](const FolderEntry&) {}});
+  EXPECT_EQ(names, std::vector<std::string>());
 }
 
 }  // namespace
