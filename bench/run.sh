@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Benchmarks the whole program against GNU split, run for run, on the test folder's file system
-# and on a tmpfs.
+# and on a tmpfs, beside the floors: the same pieces moved in chunks, whole, in 128 KiB slices,
+# by copy_file_range or by sendfile, with nothing else.
 #
 #   bash bench/run.sh [--quick] [--rounds N] [--dir DIR] [--no-tmpfs] [--no-desktop] [--no-many]
 #                     [--display N] [--results FILE] [--build-dir DIR] [--no-build]
@@ -42,7 +43,7 @@ while [ $# -gt 0 ]; do
     --build-dir) build="$2"; shift ;;
     --no-build) do_build=0 ;;
     --results) keep="$2"; shift ;;
-    -h | --help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
   shift
