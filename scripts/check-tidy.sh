@@ -12,11 +12,15 @@ tidy=(run-clang-tidy-14 -quiet -j "$jobs" -clang-tidy-binary clang-tidy-14
 root=$PWD
 status=0
 run() {
+  local status=0 log
+  log=$(mktemp)
+  "${tidy[@]}" "$@" >"$log" 2>&1 || status=$?
   # Only the findings, without colours: no progress lines, no counts of what was left out.
-  "${tidy[@]}" "$@" 2>&1 | sed -u -E 's/\x1b\[[0-9;]*m//g' |
+  sed -E 's/\x1b\[[0-9;]*m//g' "$log" |
     grep -vE '^(clang-tidy-14 |[0-9]+ warnings?( and [0-9]+ errors?)? generated|Suppressed [0-9]+ warnings|Use -header-filter)' ||
     true
-  return "${PIPESTATUS[0]}"
+  rm -f "$log"
+  return "$status"
 }
 
 # The program needs no generated source, so the compile commands of a configured tree suffice.
