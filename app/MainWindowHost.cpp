@@ -59,16 +59,4 @@ void MainWindowHost::End() {
   ui_.endProgram();
 }
 
-bool MainWindowHost::QueryFreeSpace(const std::string& root, DiskFreeSpace& figures) {
-  return ui_.diskFreeSpace(root, figures);
-}
-
-ReleasedDisk MainWindowHost::ReleaseDisk(const std::string& root) {
-  return ui_.releaseDisk(root);
-}
-
-std::string MainWindowHost::FindDisk(const ReleasedDisk& released) {
-  return ui_.findDisk(released);
-}
-
 }  // namespace parvex

@@ -37,9 +37,6 @@ class MainWindowHost final : public SplitHost {
   bool AskForDisk(const std::string& prompt) override;
   void YieldToWindow() override;
   [[noreturn]] void End() override;
-  bool QueryFreeSpace(const std::string& root, DiskFreeSpace& figures) override;
-  ReleasedDisk ReleaseDisk(const std::string& root) override;
-  std::string FindDisk(const ReleasedDisk& released) override;
 
  private:
   ProgressBar& BarOf(Bar bar) const;

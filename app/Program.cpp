@@ -4,9 +4,9 @@
 
 namespace parvex {
 
-Program::Program(Toolkit& toolkit, FileTable& files)
-    : session_{toolkit, files, job_}, main_(std::make_unique<frmMain>(session_)) {
-  toolkit.atEnd(CloseFilesAtEnd(session_));
+Program::Program(const Services& services, FileTable& files)
+    : session_{services, files, job_}, main_(std::make_unique<frmMain>(session_)) {
+  services.ui.atEnd(CloseFilesAtEnd(session_));
 }
 
 Program::~Program() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Services.h"
 #include "platform/Toolkit.h"
 
 namespace parvex {
@@ -7,7 +8,7 @@ namespace parvex {
 // Whether the about box is shown at start: the "ShowSplash" setting, true when nothing is stored.
 // "True" or a number other than 0 reads as true, "False" or 0 as false, ignoring case and
 // surrounding blanks; any other text reads as true.
-bool ShowSplashAtStart(Toolkit& toolkit);
-void SaveShowSplash(Toolkit& toolkit, bool show);
+bool ShowSplashAtStart(Settings& settings, const ProgramInfo& program);
+void SaveShowSplash(Settings& settings, const ProgramInfo& program, bool show);
 
 }  // namespace parvex

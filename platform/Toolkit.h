@@ -1,13 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/Disks.h"
 #include "platform/Geometry.h"
 
 namespace parvex {
@@ -33,18 +31,6 @@ inline constexpr int kYes = 6;
 inline constexpr int kNo = 7;
 }  // namespace msgbox
 
-// The program's version metadata.
-struct VersionInfo {
-  std::string productName;
-  std::string fileDescription;
-  std::string title;
-  std::string legalCopyright;
-  std::string legalTrademarks;
-  int major = 0;
-  int minor = 0;
-  int revision = 0;
-};
-
 // Flags of a file-dialog request.
 namespace ofn {
 inline constexpr std::uint32_t kHideReadOnly = 0x0004;
@@ -67,8 +53,9 @@ struct FileDialogRequest {
   std::uint32_t flags = 0;
 };
 
-// The window toolkit and the rest of the desktop that the program needs. A backend implements it:
-// the headless one for tests, the Qt one for people.
+// The windows of the program: forms, message boxes, the file dialogs, yields and the end. A
+// backend implements it: the headless one for tests, the Qt one on Linux and the Win32 one on
+// Windows. The rest of the desktop has seams of its own (platform/Services.h).
 class Toolkit {
  public:
   virtual ~Toolkit() = default;
@@ -95,41 +82,9 @@ class Toolkit {
   void requestEnd();
   std::function<void()> EndRequested;
 
-  virtual std::string commandLine() const = 0;
-  // The program's own executable file.
-  virtual std::string programFile() const = 0;
-  virtual VersionInfo version() const = 0;
-
-  virtual std::string readSetting(const std::string& app, const std::string& section,
-                                  const std::string& key, const std::string& fallback) = 0;
-  virtual void writeSetting(const std::string& app, const std::string& section,
-                            const std::string& key, const std::string& value) = 0;
-
   // The chosen full path, or nothing when the person cancelled or the dialog failed.
   virtual std::optional<std::string> openFileDialog(const FileDialogRequest& request) = 0;
   virtual std::optional<std::string> saveFileDialog(const FileDialogRequest& request) = 0;
-
-  virtual std::vector<std::string> drives() const = 0;
-  virtual std::string currentDrive() const = 0;
-  // Fills the figures of the drive whose root is given; false when the query failed.
-  virtual bool diskFreeSpace(const std::string& root, DiskFreeSpace& figures) = 0;
-
-  // Before a person takes out the disk mounted at `root`, whose files are on it already: lets
-  // the desktop unmount it (and eject removable media) where it can, and notes the drive.
-  // A drive whose disks always appear at the same root (a drive letter) has nothing to do.
-  virtual ReleasedDisk releaseDisk(const std::string& root) { return {root, root, {}, {}}; }
-  // After the person has put another disk into the drive that `released` left: where that disk
-  // is mounted now (mounting it when it is in the drive but not mounted); empty when none is.
-  virtual std::string findDisk(const ReleasedDisk& released) { return released.root; }
-
-  // Tells the person, outside the program's windows, that work they left to it has ended: a
-  // desktop notification where the desktop shows them; nothing where it cannot. Waits for no
-  // service longer than a moment.
-  virtual void notify(const std::string& /*summary*/, const std::string& /*body*/) {}
-
-  // Dates and times in the desktop's short formats.
-  virtual std::string shortDate(std::time_t when) const = 0;
-  virtual std::string shortTime(std::time_t when) const = 0;
 
  protected:
   [[noreturn]] virtual void terminate() = 0;

@@ -25,9 +25,10 @@ bool IsUnderRoot(const std::string& path, const std::string& root) {
 
 }  // namespace
 
-DiskChanger::DiskChanger(SplitHost& host, FileTable& files, std::string drive, std::string basePath,
-                         std::optional<std::uint64_t> accepted)
+DiskChanger::DiskChanger(SplitHost& host, Drives& drives, FileTable& files, std::string drive,
+                         std::string basePath, std::optional<std::uint64_t> accepted)
     : host_(host),
+      drives_(drives),
       files_(files),
       root_(std::move(drive)),
       basePath_(std::move(basePath)),
@@ -47,13 +48,13 @@ void DiskChanger::RequireAcceptedDisk() {
 }
 
 void DiskChanger::Change(std::int64_t pieceSize, const char* prompt) {
-  ReleasedDisk released = host_.ReleaseDisk(root_);
+  ReleasedDisk released = drives_.releaseDisk(root_);
   for (;;) {
     if (!host_.AskForDisk(prompt))
       host_.End();
-    const std::string found = host_.FindDisk(released);
+    const std::string found = drives_.findDisk(released);
     if (!found.empty()) {
-      const DiskBytes disk = MeasureDrive(host_, found);
+      const DiskBytes disk = MeasureDrive(drives_, found);
       if (disk.used < 1 && disk.free != 0 && disk.free == pieceSize) {
         basePath_ = OnOtherDisk(basePath_, root_, found);
         root_ = found;
@@ -61,14 +62,14 @@ void DiskChanger::Change(std::int64_t pieceSize, const char* prompt) {
         return;
       }
       // A refused disk may come out as safely as a written one.
-      released = host_.ReleaseDisk(found);
+      released = drives_.releaseDisk(found);
     }
     host_.Tell(kDiskRefused);
   }
 }
 
 void DiskChanger::LetGo() {
-  host_.ReleaseDisk(root_);
+  drives_.releaseDisk(root_);
 }
 
 std::optional<std::uint64_t> FileSystemOf(FileTable& files, const std::string& drive) {

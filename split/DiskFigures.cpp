@@ -33,9 +33,9 @@ DiskBytes MeasureDisk(const DiskFreeSpace& figures) {
   return bytes;
 }
 
-DiskBytes MeasureDrive(SplitHost& host, const std::string& drive) {
+DiskBytes MeasureDrive(Drives& drives, const std::string& drive) {
   DiskFreeSpace figures;
-  if (!host.QueryFreeSpace(DriveRoot(drive), figures))
+  if (!drives.diskFreeSpace(DriveRoot(drive), figures))
     return {};
   return MeasureDisk(figures);
 }

@@ -57,7 +57,7 @@ FirstDiskAnswer CheckFirstDisk(Session& session, SplitHost& host, const std::str
   host.Tell("Please insert a blank disk in drive " + drive);
 
   // Measured in 64 bits, so a disk far larger than any floppy is simply too big, never garbage.
-  const DiskBytes disk = MeasureDrive(host, drive);
+  const DiskBytes disk = MeasureDrive(session.drives, drive);
   if (disk.used <= 0 && disk.free != 0 && disk.free < job.FileSize) {
     session.acceptedDisk = FileSystemOf(session.files, drive);
     host.ShowPieceSize(disk.free);

@@ -7,18 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/Services.h"
 #include "split/FileTable.h"
 #include "split/OutputSetLock.h"
 #include "split/SplitJob.h"
 
 namespace parvex {
 
-class Toolkit;
-
-// What every step of a run works with: the desktop, the open files and the job. The engine
-// leaves the desktop to the wizard; it tells and asks the person through its SplitHost.
-struct Session {
-  Toolkit& ui;
+// What every step of a run works with: the desktop's services, the open files and the job. The
+// engine leaves the windows to the wizard; it tells and asks the person through its SplitHost.
+struct Session : Services {
   FileTable& files;
   SplitJob& job;
   // A file being written that means nothing unless it is finished: the program, ending while it

@@ -88,14 +88,15 @@ void RefuseChangedSource(const std::optional<FileStamp>& before,
   }
 }
 
-// A batch file is only written for a set that is all there, each piece with its planned size.
+// A batch file is only written for a set that is all there, each piece with its planned size,
+// looked up by its name in the folder the pieces were made in; the folder goes afterwards.
 void RefuseIncompleteSet(SplitHost& host, FileTable& files, const SplitJob& job) {
   for (std::int32_t n = 1; n <= job.PieceCount; ++n) {
     if (n % kPiecesBetweenYields == 0)
       host.YieldToWindow();
     const std::string name = PieceName(job.BasePath, n);
     const std::int64_t planned = n < job.PieceCount ? job.PieceSize : job.LastPieceSize;
-    const std::optional<FileStamp> piece = files.Stamp(name);
+    const std::optional<FileStamp> piece = files.StampInFolder(FinalComponent(name));
     if (!piece) {
       throw Refusal(errors::kFileNotFound,
                     FinalComponent(name) +
@@ -109,6 +110,7 @@ void RefuseIncompleteSet(SplitHost& host, FileTable& files, const SplitJob& job)
                         "written; press Finish to split again.");
     }
   }
+  files.CloseFolder();
 }
 
 class PieceWriter {
@@ -152,11 +154,23 @@ class PieceWriter {
     host_.ShowStatus("Working on file " + std::to_string(n) + " of " + std::to_string(count) + ".");
   }
 
+  // Into a folder, the pieces are made by their names in it, held open for the run; a disk that
+  // leaves the drive is not held.
   void CreatePiece(std::int32_t n) {
     const std::string name = PieceName(basePath_, n);
     UntilDone(host_, [&] {
       RequireTheDisk();
-      if (!files_.CreateOrReplaceUnless(FileNumber::Two, name, source_))
+      if (disks_) {
+        if (!files_.CreateOrReplaceUnless(FileNumber::Two, name, source_))
+          throw SourceUnderAnotherName(name);
+        return;
+      }
+      if (!folderHeld_) {
+        const std::string base = FinalComponent(basePath_);
+        files_.OpenFolder(basePath_.substr(0, basePath_.size() - base.size()));
+        folderHeld_ = true;
+      }
+      if (!files_.CreateInFolder(FileNumber::Two, FinalComponent(name), source_))
         throw SourceUnderAnotherName(name);
     });
     piecesOfRun_.push_back(name);
@@ -326,6 +340,7 @@ class PieceWriter {
   std::unique_ptr<char[]> buffer_;
   Piece piece_;
   bool copyInside_ = true;
+  bool folderHeld_ = false;
 };
 
 // A batch file that an attempt left unfinished under its temporary name goes; should that fail,
@@ -398,7 +413,7 @@ void SplitFile(Session& session, SplitHost& host, const SplitJob& job) {
   files.Close(FileNumber::One);
   files.OpenForReading(FileNumber::One, job.SourcePath);
 
-  DiskChanger disks(host, files, job.Drive, job.BasePath, session.acceptedDisk);
+  DiskChanger disks(host, session.drives, files, job.Drive, job.BasePath, session.acceptedDisk);
   PieceWriter writer(session, host, disks.BasePath(), job.PieceSize);
   const std::int64_t plannedSize =
       std::int64_t{job.PieceCount - 1} * job.PieceSize + job.LastPieceSize;

@@ -3,13 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Disks.h"
 #include "split/FileError.h"
 
 namespace parvex {
 
 // What the engine tells the person and asks them while it checks the first disk, looks at the
-// outputs and writes the pieces, and the drive it writes to as the desktop sees it. The main
+// outputs and writes the pieces. The main
 // window implements it with its controls and message boxes; the engine knows no widget.
 class SplitHost {
  public:
@@ -41,13 +40,6 @@ class SplitHost {
   virtual void YieldToWindow() = 0;
   // Ends the program; the open files are closed first.
   [[noreturn]] virtual void End() = 0;
-
-  // The drive: its free-space figures (false when the query failed), letting the disk at `root`
-  // go before it leaves the drive, and where the next disk in that drive is mounted (empty when
-  // none is).
-  virtual bool QueryFreeSpace(const std::string& root, DiskFreeSpace& figures) = 0;
-  virtual ReleasedDisk ReleaseDisk(const std::string& root) = 0;
-  virtual std::string FindDisk(const ReleasedDisk& released) = 0;
 
  protected:
   ~SplitHost() = default;

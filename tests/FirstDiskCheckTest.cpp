@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/HeadlessServices.h"
 #include "split/DiskFigures.h"
 #include "split/FirstDiskCheck.h"
 #include "split/HostFileTable.h"
@@ -103,8 +103,8 @@ struct Rig {
   explicit Rig(std::int32_t fileSize, DiskFreeSpace disk = kBlankFloppy, bool readable = true) {
     job.SourcePath = kSource;
     job.FileSize = fileSize;
-    ui.addDrive(kSystemDrive, kBlankFloppy);
-    ui.addDrive(kFloppy, disk, readable);
+    desktop.drives.addDrive(kSystemDrive, kBlankFloppy);
+    desktop.drives.addDrive(kFloppy, disk, readable);
     window.txtExact.Change = [this] {
       job.PieceCount = ComputeSplitPlan(job.FileSize, std::stoi(window.txtExact.text())).PieceCount;
     };
@@ -112,9 +112,10 @@ struct Rig {
   FirstDiskAnswer Check() { return CheckFirstDisk(session, window.host, drive); }
 
   headless::HeadlessToolkit ui;
+  headless::HeadlessDesktop desktop;
   HostFileTable files;
   SplitJob job;
-  Session session{ui, files, job};
+  Session session{desktop.services(ui), files, job};
   SplitTestWindow window{ui};
   std::string drive = kFloppy;
 };
@@ -179,7 +180,7 @@ TEST(FirstDiskCheckTest, RetryChecksTheNextDiskAfresh) {
   rig.ui.expectMessage(kInsert, msgbox::kOkOnly);
   rig.ui.expectMessage(kHasData, msgbox::kRetryCancel, msgbox::kRetry, [&] {
     rig.window.txtFTSScript.setText("changed meanwhile");
-    rig.ui.setDisk(kFloppy, kBlankFloppy);
+    rig.desktop.drives.setDisk(kFloppy, kBlankFloppy);
   });
   rig.ui.expectMessage(kInsert, msgbox::kOkOnly);
   rig.ui.expectMessage("You will need to have 3 disks.", msgbox::kOkOnly);

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/HeadlessServices.h"
 #include "split/FileError.h"
 #include "split/HostFileTable.h"
 #include "split/Naming.h"
@@ -44,10 +44,11 @@ using testing::ErrorNumberOf;
 
 struct Rig {
   headless::HeadlessToolkit ui;
+  headless::HeadlessDesktop desktop;
   HostFileTable disk;
   FaultyFileTable files{disk};
   SplitJob job;
-  Session session{ui, files, job};
+  Session session{desktop.services(ui), files, job};
   SplitTestWindow window{ui};
   TempFolder dir;
 };
@@ -185,7 +186,8 @@ TEST(CheckOutputNamesTest, RefusesOutputsThatAreTheFileToSplit) {
     EXPECT_EQ(ErrorNumberOf([&] { CheckOutputNames(rig.session, rig.window.host, false); }),
               c.error);
     for (const std::string& entry : rig.files.Log())
-      EXPECT_TRUE(entry.starts_with("CheckReplaceable ")) << entry;
+      EXPECT_TRUE(entry.starts_with("CheckReplaceable ") || entry.starts_with("ListFolder "))
+          << entry;
     EXPECT_EQ(ReadFile(rig.dir / c.source), "source bytes");
   }
 }
@@ -247,7 +249,8 @@ TEST(CheckOutputNamesTest, ALongListingLooksUpOnlyNamesThatMayBeTheSourceAndYiel
       EXPECT_GE(rig.ui.yieldCount(), 2);
     }
     // The batch file's name is looked up; of the pieces only the link, by identity alone.
-    EXPECT_EQ(rig.files.Log(), Lines{"CheckReplaceable " + BatchName(rig.job.BasePath)});
+    EXPECT_EQ(rig.files.Log(), (Lines{"CheckReplaceable " + BatchName(rig.job.BasePath),
+                                      "ListFolder " + rig.dir.path() + "/"}));
   }
 }
 #endif

@@ -28,16 +28,17 @@ struct DirectRig : Rig {
 
   explicit DirectRig(std::int32_t pieces = 2) {
     Prepare({kDisk * (pieces - 1) + 30000, kDisk, pieces, 30000});
-    ui.addDrive("/elsewhere", BlankDisk(kDisk));
-    ui.addDrive(dir.path(), {});
+    desktop.drives.addDrive("/elsewhere", BlankDisk(kDisk));
+    desktop.drives.addDrive(dir.path(), {});
     job.Drive = dir.path();
     job.DirectToDisk = true;
   }
 
   // A prompt at which the person inserts a disk of these figures and presses OK.
   void Insert(DiskFreeSpace figures, bool readable = true) {
-    ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk,
-                     [this, figures, readable] { ui.setDisk(dir.path(), figures, readable); });
+    ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk, [this, figures, readable] {
+      desktop.drives.setDisk(dir.path(), figures, readable);
+    });
   }
 };
 
@@ -62,12 +63,12 @@ TEST(SplitFileTest, NextDiskMustBeBlankWithExactlyAPiecesRoom) {
     rig.ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk, [&] {
       pieceOneDoneFirst = !rig.files.IsOpen(FileNumber::Two) && rig.Piece(1).size() == 40000 &&
                           !rig.Exists(PieceName(rig.job.BasePath, 2));
-      rig.ui.setDisk(rig.dir.path(), c.figures, c.readable);
+      rig.desktop.drives.setDisk(rig.dir.path(), c.figures, c.readable);
     });
     // The refused disk is let go as safely as the written one before the person is told.
     Lines releasedAtRefusal;
     rig.ui.expectMessage(kWontWork, msgbox::kOkOnly, msgbox::kOk,
-                         [&] { releasedAtRefusal = rig.ui.releasedDisks(); });
+                         [&] { releasedAtRefusal = rig.desktop.drives.releasedDisks(); });
     rig.Insert(BlankDisk(kDisk));
 
     rig.Split();
@@ -105,7 +106,7 @@ TEST(SplitFileTest, DirectToDiskWritesTheBatchFileThoughTheEarlierPiecesAreOnOth
     // The full disk goes out of the drive: its piece is no longer here.
     rig.ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk, [&rig, disk] {
       std::filesystem::remove(PieceName(rig.job.BasePath, disk - 1));
-      rig.ui.setDisk(rig.dir.path(), BlankDisk(DirectRig::kDisk));
+      rig.desktop.drives.setDisk(rig.dir.path(), BlankDisk(DirectRig::kDisk));
     });
   }
 

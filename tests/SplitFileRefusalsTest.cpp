@@ -90,7 +90,7 @@ TEST(SplitFileTest, TheOlderBatchFileGoesFirstAndARunThatStopsLeavesNone) {
       {"the program ends in the middle of piece 3",
        [](Rig& r) {
          r.ui.onYield = [&r] {
-           if (r.files.Calls(FileOp::CreateOrReplace) == 3)
+           if (r.files.Calls(FileOp::CreateInFolder) == 3)
              r.ui.endProgram();
          };
        }},
@@ -230,7 +230,7 @@ TEST(SplitFileTest, ASetThatIsNotWholeAtTheEndGetsNoBatchFile) {
     rig.Prepare(kFourPieces, "msie301.zip", "out/msie301.");
     bool changed = false;
     rig.ui.onYield = [&] {
-      if (!changed && rig.files.Calls(FileOp::CreateOrReplace) == 3) {
+      if (!changed && rig.files.Calls(FileOp::CreateInFolder) == 3) {
         changed = true;
         c.change(rig.dir / "out");
       }

@@ -64,7 +64,7 @@ TEST(SplitFileTest, RetryRunsTheFailedOperationAgainAndTheOutputIsAsIfNothingFai
        "Error 61: Disk full", 2, 1, false},
       {"a short read", [](auto& f) { f.ShortReadOn(4); }, "Error 62: Input past end of file", 1, 1,
        false},
-      {"a piece that cannot be created", [](auto& f) { f.FailOn(FileOp::CreateOrReplace, 3, 70); },
+      {"a piece that cannot be created", [](auto& f) { f.FailOn(FileOp::CreateInFolder, 3, 70); },
        "Error 70: Permission denied", 1, 1, false},
       {"a piece that will not close", [](auto& f) { f.FailOn(FileOp::Close, 3, 57); },
        "Error 57: Device I/O error", 1, 1, false},

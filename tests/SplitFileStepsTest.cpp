@@ -121,7 +121,7 @@ class StepList {
       Add("yield");
       Add("status " + StatusOf(n));
       Add("yield");
-      Add("CreateOrReplace 2 msie301.00" + std::to_string(n));
+      Create(n, direct);
       Add("yield");
       Transfers(n, full);
       // A piece on a disk that leaves the drive is synced before it is closed.
@@ -137,7 +137,7 @@ class StepList {
     SetCurrent(2 * lastCount, current_.value);
     SetCurrent(current_.max, 0);
     Add("yield");
-    Add("CreateOrReplace 2 msie301.00" + std::to_string(plan_.count));
+    Create(plan_.count, direct);
     Add("yield");
     Transfers(plan_.count, last);
     if (direct)
@@ -165,6 +165,14 @@ class StepList {
   };
 
   void Add(const std::string& event) { events_.push_back(event); }
+  // Into a folder, a piece is made by its name in the folder, held from the first piece on; on
+  // disks, by its whole name.
+  void Create(std::int32_t n, bool direct) {
+    if (!direct && n == 1)
+      Add("OpenFolder ");
+    Add(std::string(direct ? "CreateOrReplace" : "CreateInFolder") + " 2 msie301.00" +
+        std::to_string(n));
+  }
   void SetCurrent(std::int64_t max, std::int64_t value) {
     current_ = {max, value};
     Add("current " + std::to_string(max) + "/" + std::to_string(value));
@@ -253,13 +261,13 @@ TEST(SplitFileTest, TheWriterTakesExactlyItsListedStepsWithEveryYield) {
     rig.window.lblStatus.setCaption("Ready");
     StepTrace trace(rig);
     if (c.direct) {
-      rig.ui.addDrive(rig.dir.path(), {});
+      rig.desktop.drives.addDrive(rig.dir.path(), {});
       rig.job.Drive = rig.dir.path();
       rig.job.DirectToDisk = true;
       for (int disk = 1; disk < plan.count; ++disk) {
         rig.ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk, [&] {
           trace.Add("box " + kNextDisk);
-          rig.ui.setDisk(rig.dir.path(), BlankDisk(std::uint64_t(plan.pieceSize)));
+          rig.desktop.drives.setDisk(rig.dir.path(), BlankDisk(std::uint64_t(plan.pieceSize)));
         });
       }
     }

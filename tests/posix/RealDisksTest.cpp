@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/posix/PosixFileTable.h"
 #include "posix/PrivateMounts.h"
 #include "split/BatchText.h"
@@ -126,9 +126,10 @@ struct SplitRig {
   TempFolder sourceFolder;
   std::string source;
   headless::HeadlessToolkit ui;
+  headless::HeadlessDesktop desktop;
   PosixFileTable files;
   SplitJob job;
-  Session session{ui, files, job};
+  Session session{desktop.services(ui), files, job};
   SplitTestWindow window{ui};
 };
 
@@ -174,8 +175,9 @@ TEST(RealDisksTest, AReadOnlyDiskRefusesReplacingAndTheProbe) {
   ASSERT_TRUE(disk.Remount(MS_RDONLY, "size=64k"));
   PosixFileTable files;
   headless::HeadlessToolkit ui;
+  headless::HeadlessDesktop desktop;
   SplitJob job;
-  Session session{ui, files, job};
+  Session session{desktop.services(ui), files, job};
 
   EXPECT_EQ(ErrorNumberOf([&] { files.CheckReplaceable(disk.path() + "/report.001"); }),
             errors::kPermissionDenied);
@@ -255,12 +257,13 @@ TEST(RealDisksTest, AnOldPieceNobodyMayChangeIsRefusedOnTheSummary) {
         GTEST_SKIP() << "this file system (" << folder.path() << ") keeps no " << kept.name
                      << " flag";
       headless::HeadlessToolkit ui;
+      headless::HeadlessDesktop desktop;
       PosixFileTable files;
       SplitJob job;
       job.SourcePath = folder / "data.bin";
       job.BasePath = folder / "backup.";
       job.PieceCount = pieces;
-      Session session{ui, files, job};
+      Session session{desktop.services(ui), files, job};
       SplitTestWindow window{ui};
 
       const int refused = ErrorNumberOf([&] { CheckOutputNames(session, window.host, false); });

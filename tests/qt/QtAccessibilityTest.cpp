@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LinuxDesktop.h"
 #include "app/Program.h"
 #include "app/frmDnDST.h"
 #include "app/frmMain.h"
@@ -71,7 +72,7 @@ int ExpectFocusableNamed(const std::vector<Read>& tree, const std::string& where
 class QtAccessibilityTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    toolkit.writeSetting("Parvex", "Current Version", "ShowSplash", "False");
+    desktop.settings.writeSetting("Parvex", "Current Version", "ShowSplash", "False");
     toolkit.atEnd([] {
       std::fputs("the program ended\n", stderr);
       std::abort();
@@ -86,9 +87,10 @@ class QtAccessibilityTest : public ::testing::Test {
   Read read(const Control& control) { return ReadOf(toolkit.widget(main(), control)); }
 
   testing::TempFolder folder;
-  QtToolkit toolkit{{}};
+  LinuxDesktop desktop;
+  QtToolkit& toolkit = desktop.ui;
   PosixFileTable files;
-  Program program{toolkit, files};
+  Program program{desktop.services(), files};
   QWidget* window = nullptr;
 };
 

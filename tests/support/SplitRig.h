@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/HeadlessServices.h"
 #include "split/HostFileTable.h"
 #include "split/Naming.h"
 #include "split/Session.h"
@@ -120,10 +120,11 @@ struct SplitRig {
   }
 
   WatchedToolkit ui;
+  headless::HeadlessDesktop desktop;
   HostFileTable disk;
   FaultyFileTable files{disk};
   SplitJob job;
-  Session session{ui, files, job};
+  Session session{desktop.services(ui), files, job};
   SplitTestWindow window{ui};
   TempFolder dir;
   std::string source;

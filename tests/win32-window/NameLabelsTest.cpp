@@ -129,7 +129,7 @@ class NameLabelsTest : public ::testing::Test {
   TestToolkit ui;
   Win32FileTable files;
   SplitJob job;
-  Session session{ui, files, job};
+  Session session{ui.services(), files, job};
   frmMain main{session};
 };
 
