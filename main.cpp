@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "LinuxDesktop.h"
 #include "ManualPage.h"
 #include "app/Program.h"
 #include "app/ScreenshotTour.h"
 #include "platform/linux/CommandLine.h"
 #include "platform/linux/EndSignals.h"
+#include "platform/posix/PosixFileTable.h"
 #include "platform/qt/EventLoop.h"
-#include "platform/qt/QtToolkit.h"
 #include "platform/qt/TourShooter.h"
-#include "split/PosixFileTable.h"
 
 namespace {
 
@@ -105,14 +105,16 @@ int main(int argc, char** argv) {
   ReleaseHeldMessages();
 
   parvex::IgnoreFileSizeLimitSignal();
-  parvex::qt::QtToolkit toolkit(std::move(given.file));
+  parvex::LinuxDesktop desktop(std::move(given.file));
+  parvex::qt::QtToolkit& toolkit = desktop.ui;
   // For tools/screenshots.sh: the program walks itself through its windows and pictures them.
   const auto shooter = parvex::qt::TourShooter::FromEnvironment(toolkit);
   const auto tour =
-      shooter ? std::make_unique<parvex::ScreenshotTour>(toolkit, *shooter, shooter->file())
+      shooter ? std::make_unique<parvex::ScreenshotTour>(toolkit, desktop.program, *shooter,
+                                                       shooter->file())
               : nullptr;
   parvex::PosixFileTable files;
-  parvex::Program program(toolkit, files);
+  parvex::Program program(desktop.services(), files);
   // A logout or Ctrl+C is noticed by the event loop, also inside a yield of the piece writer.
   std::unique_ptr<QSocketNotifier> endNotifier;
   if (const int endSignals = parvex::CatchEndSignals(); endSignals >= 0) {

@@ -178,7 +178,7 @@ void frmMain::Restart() {
 }
 
 void frmMain::ReportPageFailure(const FileError& failure) {
-  const bool startedWithCommandLine = !session_.ui.commandLine().empty();
+  const bool startedWithCommandLine = !session_.program.commandLine().empty();
   session_.ui.messageBox(
       FailureMessage(failure, startedWithCommandLine ? kCannotSplit : kChooseAnother),
       msgbox::kOkOnly | msgbox::kExclamation);

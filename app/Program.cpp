@@ -4,8 +4,8 @@
 
 namespace parvex {
 
-Program::Program(Toolkit& toolkit, FileTable& files)
-    : session_{toolkit, files, job_}, main_(std::make_unique<frmMain>(session_)) {
+Program::Program(const Services& services, FileTable& files)
+    : session_{services, files, job_}, main_(std::make_unique<frmMain>(session_)) {
   CloseFilesAtEnd(session_);
 }
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/Toolkit.h"
+#include "platform/Services.h"
 #include "split/FileTable.h"
 #include "split/Session.h"
 #include "split/SplitJob.h"
@@ -14,7 +14,7 @@ class frmMain;
 // One run of the program on a backend: the job, the main window and its start-up.
 class Program {
  public:
-  Program(Toolkit& toolkit, FileTable& files);
+  Program(const Services& services, FileTable& files);
   ~Program();
 
   // Loads the main window, which runs the start-up: the about box, the quick split.

@@ -41,7 +41,7 @@ void TellTheSplitIsDone(frmMain& main, const std::string& path) {
   // A name given from a terminal may be relative to the folder the person is in.
   const std::string where =
       folder.empty() || folder == "." ? "the folder it was started in" : folder;
-  main.session().ui.notify(
+  main.session().notices.notify(
       FinalComponent(path) + " is split into " + std::to_string(job.PieceCount) + " pieces",
       "The pieces and " + FinalComponent(BatchName(job.BasePath)) + ", which joins them, are in " +
           where + ".");
@@ -88,7 +88,7 @@ void RunQuickSplit(frmMain& main) {
     dialog.load();
     CenterForm(dialog, &main);
     dialog.showModal();
-    const std::string path = ui.commandLine();
+    const std::string path = session.program.commandLine();
     switch (session.job.SplitMode) {
       case kSplitModeDisk:
         SplitToDiskSize(main, path);
@@ -103,7 +103,7 @@ void RunQuickSplit(frmMain& main) {
         break;
     }
   } catch (const FileError& failure) {
-    const char* explanation = CouldBeSeveralFiles(failure, ui.commandLine())
+    const char* explanation = CouldBeSeveralFiles(failure, session.program.commandLine())
                                   ? "This could be caused by dropping multiple files."
                                   : "Sorry, this file cannot be split.";
     ui.messageBox(FailureMessage(failure, explanation), msgbox::kExclamation);

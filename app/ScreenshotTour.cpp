@@ -33,8 +33,9 @@ int VisiblePage(const Form& main) {
 
 }  // namespace
 
-ScreenshotTour::ScreenshotTour(Toolkit& toolkit, Shooter& shooter, std::string file)
-    : toolkit_(toolkit), shooter_(shooter), file_(std::move(file)) {
+ScreenshotTour::ScreenshotTour(Toolkit& toolkit, const ProgramInfo& program, Shooter& shooter,
+                               std::string file)
+    : toolkit_(toolkit), program_(program), shooter_(shooter), file_(std::move(file)) {
   shooter_.walk([this] { return step(); });
 }
 
@@ -84,7 +85,7 @@ std::function<void()> ScreenshotTour::stepQuickSplit(Form& quick) {
 
 std::function<void()> ScreenshotTour::stepWizard(Form& main) {
   const int page = VisiblePage(main);
-  if (!toolkit_.commandLine().empty()) {
+  if (!program_.commandLine().empty()) {
     if (shoot(main, "frmMain-after-quick-split-page" + std::to_string(page)))
       return nullptr;
     return [this] { toolkit_.endProgram(); };

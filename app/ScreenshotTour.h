@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "platform/Services.h"
 #include "platform/Shooter.h"
 #include "platform/Toolkit.h"
 
@@ -15,7 +16,7 @@ namespace parvex {
 class ScreenshotTour {
  public:
   // `file` is the file to split; its name with ".missing" added is tried first.
-  ScreenshotTour(Toolkit& toolkit, Shooter& shooter, std::string file);
+  ScreenshotTour(Toolkit& toolkit, const ProgramInfo& program, Shooter& shooter, std::string file);
   ScreenshotTour(const ScreenshotTour&) = delete;
   ScreenshotTour& operator=(const ScreenshotTour&) = delete;
 
@@ -29,6 +30,7 @@ class ScreenshotTour {
   Form* formOnShow(const char* name) const;
 
   Toolkit& toolkit_;
+  const ProgramInfo& program_;
   Shooter& shooter_;
   std::string file_;
   std::set<std::string> saved_;

@@ -84,13 +84,13 @@ bool ShowSplashValue(std::string_view text) {
 
 }  // namespace
 
-bool ShowSplashAtStart(Toolkit& toolkit) {
+bool ShowSplashAtStart(Settings& settings, const ProgramInfo& program) {
   return ShowSplashValue(
-      toolkit.readSetting(toolkit.version().productName, kSection, kKey, "True"));
+      settings.readSetting(program.version().productName, kSection, kKey, "True"));
 }
 
-void SaveShowSplash(Toolkit& toolkit, bool show) {
-  toolkit.writeSetting(toolkit.version().productName, kSection, kKey, show ? "True" : "False");
+void SaveShowSplash(Settings& settings, const ProgramInfo& program, bool show) {
+  settings.writeSetting(program.version().productName, kSection, kKey, show ? "True" : "False");
 }
 
 }  // namespace parvex

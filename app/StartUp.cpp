@@ -21,9 +21,9 @@ void frmMain::Form_Load() {
   lblWelcome.setCaption(
       "This wizard will guide you through the process of splitting a file into smaller files.  "
       "There are several ways to recombine, including BAT files and a self-recombining EXE");
-  if (ShowSplashAtStart(session_.ui))
+  if (ShowSplashAtStart(session_.settings, session_.program))
     ShowAbout();
-  if (!session_.ui.commandLine().empty())
+  if (!session_.program.commandLine().empty())
     RunQuickSplit(*this);
   FocusPage();
 }

@@ -16,8 +16,8 @@ frmDnDST::frmDnDST(Session& session)
   setCaption("Drag and Drop \\ Send To");
   setDecoration({BorderStyle::FixedDialog, false, true, false, true});
   optThree.setInitiallySelected();
-  drvDnDST.setDrives(session_.ui.drives());
-  drvDnDST.setDrive(session_.ui.currentDrive());
+  drvDnDST.setDrives(session_.drives.drives());
+  drvDnDST.setDrive(session_.drives.currentDrive());
   drvDnDST.setEnabled(false);
   drvDnDST.setLabelledBy(optDirect);
   cmdOkay.setDefault();

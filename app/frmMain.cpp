@@ -137,8 +137,8 @@ void frmMain::Layout() {
   txtExact.setAlignment(Alignment::Right);
   txtExact.setMaxLength(kMaxPieceSizeDigits);
   txtExact.setLabelledBy(optExact);
-  drvDirect.setDrives(session_.ui.drives());
-  drvDirect.setDrive(session_.ui.currentDrive());
+  drvDirect.setDrives(session_.drives.drives());
+  drvDirect.setDrive(session_.drives.currentDrive());
   drvDirect.setEnabled(false);
   drvDirect.setLabelledBy(optDirect);
   AddLine(picFTSOptions, 1, {-30, 2170, 4400, 30});

@@ -62,21 +62,21 @@ std::array<CommandButton*, 4> frmWelcome::MainButtons() const {
 }
 
 void frmWelcome::Form_Load() {
-  Toolkit& ui = toolkit();
+  const Session& session = main_.session();
   CenterForm(*this, &main_);
   main_.show();
-  const VersionInfo version = ui.version();
+  const VersionInfo version = session.program.version();
   lblWelcome.setCaption("Welcome to " + version.productName);
   // No title bar says what the box is; a screen reader still names it.
   setAccessibleWords("About " + version.productName);
   lblDesc.setCaption(version.fileDescription);
-  lblVersion.setCaption(VersionLine(ui, main_.session().files));
+  lblVersion.setCaption(VersionLine(session.program, session.dates, session.files));
   lblCopyright.setCaption(version.legalCopyright);
   lblTitle.setCaption(version.title);
   lblTM.setCaption(version.legalTrademarks);
 
   // The person may turn the box off here; the mark shows what is stored now.
-  chkShowSplash.setChecked(!ShowSplashAtStart(ui));
+  chkShowSplash.setChecked(!ShowSplashAtStart(session.settings, session.program));
   chkShowSplash.setEnabled(true);
 
   const auto buttons = MainButtons();
@@ -96,20 +96,21 @@ void frmWelcome::cmdCancel_Click() {
 }
 
 void frmWelcome::chkShowSplash_Click() {
-  SaveShowSplash(toolkit(), !chkShowSplash.checked());
+  const Session& session = main_.session();
+  SaveShowSplash(session.settings, session.program, !chkShowSplash.checked());
 }
 
-std::string VersionLine(Toolkit& toolkit, FileTable& files) {
-  const VersionInfo version = toolkit.version();
+std::string VersionLine(const ProgramInfo& program, const DateFormats& dates, FileTable& files) {
+  const VersionInfo version = program.version();
   char numbers[64];
   std::snprintf(numbers, sizeof numbers, "%d.%02d.%04d", version.major, version.minor,
                 version.revision);
   std::string line = std::string("Version ") + numbers;
-  const std::string path = toolkit.programFile();
+  const std::string path = program.programFile();
   try {
     const std::time_t modified = files.LastModified(path);
     const std::int64_t length = files.Length(path);
-    line += " (" + toolkit.shortDate(modified) + " " + toolkit.shortTime(modified) + " - " +
+    line += " (" + dates.shortDate(modified) + " " + dates.shortTime(modified) + " - " +
             std::to_string(length) + " bytes.)";
   } catch (const FileError&) {
     // Nothing to tell about the file; the version numbers alone still say what runs.

@@ -8,6 +8,7 @@
 #include "platform/Form.h"
 #include "platform/Label.h"
 #include "platform/Line.h"
+#include "platform/Services.h"
 #include "split/FileTable.h"
 
 namespace parvex {
@@ -46,7 +47,7 @@ class frmWelcome : public Form {
 
 // "Version 2.00.0000 (date time - length bytes.)" for the program's own file; without the
 // parenthesis when that file cannot be examined.
-std::string VersionLine(Toolkit& toolkit, FileTable& files);
+std::string VersionLine(const ProgramInfo& program, const DateFormats& dates, FileTable& files);
 
 // Shows a fresh about box modally over the main window; it is gone when this returns.
 void ShowAboutBox(frmMain& main);

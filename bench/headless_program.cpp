@@ -24,9 +24,9 @@
 #include "app/frmDnDST.h"
 #include "app/frmMain.h"
 #include "bench/Measure.h"
-#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/headless/Person.h"
-#include "split/PosixFileTable.h"
+#include "platform/posix/PosixFileTable.h"
 
 namespace {
 
@@ -103,8 +103,7 @@ void Print(const TimedToolkit& toolkit, const Figures& figures, long long pieces
       .Print();
 }
 
-void QuickSplit(TimedToolkit& toolkit, parvex::Program& program, const std::string& source) {
-  toolkit.setCommandLine(source);
+void QuickSplit(TimedToolkit& toolkit, parvex::Program& program) {
   toolkit.onModal("frmDnDST", [](parvex::Form& dialog) {
     parvex::person::Click(static_cast<parvex::frmDnDST&>(dialog).cmdOkay);
   });
@@ -166,12 +165,17 @@ int main(int argc, char** argv) {
   const std::string source = std::filesystem::absolute(argv[1]).string();
   try {
     TimedToolkit toolkit;
-    toolkit.writeSetting(toolkit.version().productName, "Current Version", "ShowSplash", "False");
-    toolkit.addDrive(std::filesystem::path(source).parent_path().string(), {});
+    headless::HeadlessDesktop desktop;
+    desktop.settings.writeSetting(desktop.program.version().productName, "Current Version",
+                                  "ShowSplash", "False");
+    desktop.drives.addDrive(std::filesystem::path(source).parent_path().string(), {});
+    // Without a size the program starts as a file dropped on it: the quick split.
+    if (argc == 2)
+      desktop.program.setCommandLine(source);
     PosixFileTable files;
-    Program program(toolkit, files);
+    Program program(desktop.services(toolkit), files);
     if (argc == 2) {
-      QuickSplit(toolkit, program, source);
+      QuickSplit(toolkit, program);
     } else {
       Wizard(toolkit, program, source, argv[2], toSummary);
     }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Benchmarks the whole program against GNU split, run for run, on the test folder's file system
-# and on a tmpfs.
+# and on a tmpfs, beside the floors: the same pieces moved in chunks, whole, in 128 KiB slices,
+# by copy_file_range or by sendfile, with nothing else.
 #
 #   bash bench/run.sh [--quick] [--rounds N] [--dir DIR] [--no-tmpfs] [--no-desktop] [--no-many]
 #                     [--display N] [--results FILE] [--build-dir DIR] [--no-build]
@@ -42,7 +43,7 @@ while [ $# -gt 0 ]; do
     --build-dir) build="$2"; shift ;;
     --no-build) do_build=0 ;;
     --results) keep="$2"; shift ;;
-    -h | --help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
   shift
@@ -196,9 +197,9 @@ run_path() {
   case "$path" in
     split) command=("$bin/bench_timed_run" split split -b "$piece" -d
       -a "$(suffix_digits x "$(stat -c %s "$source")" "$piece")" "$source" "$folder/gnu.") ;;
-    bare) command=("$bin/bench_timed_run" bare "$bin/bench_bare_loop" "$source" "$base" "$piece") ;;
-    copyrange) command=("$bin/bench_timed_run" copyrange "$bin/bench_bare_loop" --copy-range
-      "$source" "$base" "$piece") ;;
+    chunks | chunks-copy | whole | slices | whole-copy | sendfile)
+      command=("$bin/bench_timed_run" "$path" "$bin/bench_bare_loop" --way "$path" "$source"
+        "$base" "$piece") ;;
     headless)
       if [ "$piece" -eq "$disk_piece" ]; then
         command=("$bin/bench_timed_run" headless "$bin/bench_headless_program" "$source")
@@ -311,7 +312,9 @@ clean() {
   sync -f "$folder"
 }
 
-paths=(bare copyrange headless)
+# The floors first: the writer's own chunks, then the best ways a file system may have.
+floors=(chunks chunks-copy whole slices whole-copy sendfile)
+paths=("${floors[@]}" headless)
 [ "$want_desktop" -eq 0 ] || paths+=(desktop)
 cases=(big small)
 declare -A case_piece case_file case_label
@@ -444,9 +447,12 @@ ratios() {
   done
 }
 
+# Judged on the test folder's file system (ext4 as a rule) and on the tmpfs.
 declare -A target
-target[big:headless]=0.90; target[big:desktop]=1.00
-target[small:headless]=1.10; target[small:desktop]=1.30
+target[big:disk:headless]=0.80; target[big:tmpfs:headless]=0.90
+target[small:disk:headless]=0.60; target[small:tmpfs:headless]=1.00
+target[big:disk:desktop]=1.00; target[big:tmpfs:desktop]=1.00
+target[small:disk:desktop]=0.80; target[small:tmpfs:desktop]=1.30
 echo
 echo "CPU = user + system (the desktop's includes the X server's); ratios to GNU split, pair by"
 echo "pair, over $rounds pairs each; a target is judged on the median of the paired ratios."
@@ -456,18 +462,32 @@ for c in "${cases[@]}"; do
     echo "== ${case_label[$c]}, $fs ($(fs_type "${place[$fs]}")) =="
     printf '%-12s %9s %9s %9s   %7s %7s %7s   %s\n' path "CPU s" "split s" "X s" \
       min median max target
+    declare -A median=()
     for path in "${paths[@]}"; do
       read -r _ cpu _ <<<"$(field "^case=$c fs=$fs round=.* pair=$path " "$path" cpu_s | stats)"
       read -r _ splitcpu _ <<<"$(field "^case=$c fs=$fs round=.* pair=$path " split cpu_s | stats)"
       read -r _ xcpu _ <<<"$(field "^case=$c fs=$fs round=.* pair=$path " "$path" xserver_s | stats)"
       read -r low mid high <<<"$(ratios "$c" "$fs" "$path" | stats)"
       goal=""
-      if [ -n "${target[$c:$path]:-}" ]; then
-        goal="at most ${target[$c:$path]}: $(verdict "$mid" "${target[$c:$path]}")"
+      if [ -n "${target[$c:$fs:$path]:-}" ]; then
+        goal="at most ${target[$c:$fs:$path]}: $(verdict "$mid" "${target[$c:$fs:$path]}")"
       fi
       printf '%-12s %9s %9s %9s   %7s %7s %7s   %s\n' "$path" "$cpu" "$splitcpu" "$xcpu" \
         "$low" "$mid" "$high" "$goal"
+      median[$path]="$mid"
     done
+    best=""
+    for path in "${floors[@]}"; do
+      if [ -z "$best" ] || awk -v a="${median[$path]}" -v b="${median[$best]}" 'BEGIN { exit !(a < b) }'; then
+        best="$path"
+      fi
+    done
+    line="the best way here: $best (x${median[$best]})"
+    for path in headless desktop; do
+      [ -n "${median[$path]:-}" ] || continue
+      line+="; $path $(awk -v a="${median[$path]}" -v b="${median[$best]}" 'BEGIN { printf "%.2f", a / b }') times it"
+    done
+    echo "$line"
   done
 done
 
@@ -515,7 +535,12 @@ if grep -q '^case=many' "$results"; then
       "batch file: +$((peak - base)) KiB, under 16 MiB: $(verdict $((peak - base)) 16383);" \
       "against 16 MiB: +$((peak - floor)) KiB; longest gap between yields $split_gap ms"
     cpu="$(field "^case=many fs=$fs " headless cpu_s)"
-    echo "  $fs: the whole split took $cpu s of CPU"
+    over="$(field "^case=many fs=$fs " headless wall_s)"
+    empty="$(field "^case=many-first fs=$fs " headless wall_s)"
+    ratio="$(awk -v a="$over" -v b="$empty" 'BEGIN { printf "%.2f", a / b }')"
+    echo "  $fs: the whole split over the old pieces took $cpu s of CPU, $over s of wall time" \
+      "against $empty s into an empty folder: x$ratio, within 1.5: $(verdict "$ratio" 1.5);" \
+      "under 20 ms without a yield: $(verdict "$split_gap" 19.999)"
   done
 fi
 if [ "$quick" -eq 1 ]; then

@@ -3,14 +3,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace parvex {
-
-// The names in a folder ("" is the working folder), without "." and "..". A folder that does not
-// exist holds no names; nothing when it exists but cannot be read. On Windows the folder is
-// opened by its UTF-16 name.
-std::optional<std::vector<std::string>> NamesInFolder(const std::string& folder);
 
 // What follows the prefix when a name begins with it as the system compares names: ignoring case
 // on Windows, byte for byte on POSIX. Nothing when it does not begin so.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,42 +31,6 @@ inline constexpr int kYes = 6;
 inline constexpr int kNo = 7;
 }  // namespace msgbox
 
-// The four figures of a free-space query of a drive's root.
-struct DiskFreeSpace {
-  std::uint64_t sectorsPerCluster = 0;
-  std::uint64_t bytesPerSector = 0;
-  std::uint64_t freeClusters = 0;
-  std::uint64_t totalClusters = 0;
-  bool operator==(const DiskFreeSpace&) const = default;
-};
-
-// A file system mounted from a device, as the mount table names them.
-struct MountedDisk {
-  std::string device;
-  std::string mountPoint;
-  bool operator==(const MountedDisk&) const = default;
-};
-
-// A disk that has left its drive, and what finding the next disk in that drive compares with.
-struct ReleasedDisk {
-  std::string root;    // where the disk was mounted
-  std::string device;  // what holds the drive's disks; the drive itself where drives are letters
-  std::string drive;   // the desktop disk service's name of the drive; empty without one
-  std::vector<MountedDisk> mounted;  // every file system still mounted once the disk had left
-};
-
-// The program's version metadata.
-struct VersionInfo {
-  std::string productName;
-  std::string fileDescription;
-  std::string title;
-  std::string legalCopyright;
-  std::string legalTrademarks;
-  int major = 0;
-  int minor = 0;
-  int revision = 0;
-};
-
 // Flags of a file-dialog request.
 namespace ofn {
 inline constexpr std::uint32_t kHideReadOnly = 0x0004;
@@ -90,8 +53,9 @@ struct FileDialogRequest {
   std::uint32_t flags = 0;
 };
 
-// The window toolkit and the rest of the desktop that the program needs. A backend implements it:
-// the headless one for tests, the Qt one for people.
+// The windows of the program: forms, message boxes, the file dialogs, yields and the end. A
+// backend implements it: the headless one for tests, the Qt one on Linux and the Win32 one on
+// Windows. The rest of the desktop has seams of its own (platform/Services.h).
 class Toolkit {
  public:
   virtual ~Toolkit() = default;
@@ -118,41 +82,9 @@ class Toolkit {
   void requestEnd();
   std::function<void()> EndRequested;
 
-  virtual std::string commandLine() const = 0;
-  // The program's own executable file.
-  virtual std::string programFile() const = 0;
-  virtual VersionInfo version() const = 0;
-
-  virtual std::string readSetting(const std::string& app, const std::string& section,
-                                  const std::string& key, const std::string& fallback) = 0;
-  virtual void writeSetting(const std::string& app, const std::string& section,
-                            const std::string& key, const std::string& value) = 0;
-
   // The chosen full path, or nothing when the person cancelled or the dialog failed.
   virtual std::optional<std::string> openFileDialog(const FileDialogRequest& request) = 0;
   virtual std::optional<std::string> saveFileDialog(const FileDialogRequest& request) = 0;
-
-  virtual std::vector<std::string> drives() const = 0;
-  virtual std::string currentDrive() const = 0;
-  // Fills the figures of the drive whose root is given; false when the query failed.
-  virtual bool diskFreeSpace(const std::string& root, DiskFreeSpace& figures) = 0;
-
-  // Before a person takes out the disk mounted at `root`, whose files are on it already: lets
-  // the desktop unmount it (and eject removable media) where it can, and notes the drive.
-  // A drive whose disks always appear at the same root (a drive letter) has nothing to do.
-  virtual ReleasedDisk releaseDisk(const std::string& root) { return {root, root, {}, {}}; }
-  // After the person has put another disk into the drive that `released` left: where that disk
-  // is mounted now (mounting it when it is in the drive but not mounted); empty when none is.
-  virtual std::string findDisk(const ReleasedDisk& released) { return released.root; }
-
-  // Tells the person, outside the program's windows, that work they left to it has ended: a
-  // desktop notification where the desktop shows them; nothing where it cannot. Waits for no
-  // service longer than a moment.
-  virtual void notify(const std::string& /*summary*/, const std::string& /*body*/) {}
-
-  // Dates and times in the desktop's short formats.
-  virtual std::string shortDate(std::time_t when) const = 0;
-  virtual std::string shortTime(std::time_t when) const = 0;
 
  protected:
   [[noreturn]] virtual void terminate() = 0;

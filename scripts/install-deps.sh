@@ -7,10 +7,12 @@ set -euo pipefail
 
 # Building the desktop program and running it on a desktop.
 desktop=(cmake g++ make pkgconf qt6-base-dev libmount-dev libsystemd-dev fonts-liberation2)
-# The tests, the Windows cross-build under wine, the screenshots and the package checks.
+# The tests, the Windows cross-build under wine, the screenshots, the package checks and the
+# code checks (clang-format and clang-tidy 14, the fuzz targets with clang's libFuzzer).
 tests=(libgtest-dev xvfb xauth imagemagick xdotool openbox dbus wine wine64 fonts-wine
        g++-mingw-w64-x86-64-posix appstream dpkg-dev file lintian locales
-       at-spi2-core python3-pyatspi adwaita-qt6)
+       at-spi2-core python3-pyatspi adwaita-qt6
+       clang-format-14 clang-tidy-14 clang libclang-rt-dev)
 # The wine join suite runs cmd under a US (code page 437) and a German (850) locale.
 locales=(en_US de_DE)
 if [ "${1:-}" = --desktop ]; then

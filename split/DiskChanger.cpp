@@ -26,9 +26,10 @@ bool IsUnderRoot(const std::string& path, const std::string& root) {
 
 }  // namespace
 
-DiskChanger::DiskChanger(Toolkit& ui, FileTable& files, std::string drive, std::string basePath,
-                         std::optional<std::uint64_t> accepted)
+DiskChanger::DiskChanger(Toolkit& ui, Drives& drives, FileTable& files, std::string drive,
+                         std::string basePath, std::optional<std::uint64_t> accepted)
     : ui_(ui),
+      drives_(drives),
       files_(files),
       root_(std::move(drive)),
       basePath_(std::move(basePath)),
@@ -48,13 +49,13 @@ void DiskChanger::RequireAcceptedDisk() {
 }
 
 void DiskChanger::Change(std::int64_t pieceSize, const char* prompt) {
-  ReleasedDisk released = ui_.releaseDisk(root_);
+  ReleasedDisk released = drives_.releaseDisk(root_);
   for (;;) {
     if (ui_.messageBox(prompt, kNextDiskStyle) == msgbox::kCancel)
       ui_.endProgram();
-    const std::string found = ui_.findDisk(released);
+    const std::string found = drives_.findDisk(released);
     if (!found.empty()) {
-      const DiskBytes disk = MeasureDrive(ui_, found);
+      const DiskBytes disk = MeasureDrive(drives_, found);
       if (disk.used < 1 && disk.free != 0 && disk.free == pieceSize) {
         basePath_ = OnOtherDisk(basePath_, root_, found);
         root_ = found;
@@ -62,14 +63,14 @@ void DiskChanger::Change(std::int64_t pieceSize, const char* prompt) {
         return;
       }
       // A refused disk may come out as safely as a written one.
-      released = ui_.releaseDisk(found);
+      released = drives_.releaseDisk(found);
     }
     ui_.messageBox(kDiskRefused, msgbox::kOkOnly);
   }
 }
 
 void DiskChanger::LetGo() {
-  ui_.releaseDisk(root_);
+  drives_.releaseDisk(root_);
 }
 
 std::optional<std::uint64_t> FileSystemOf(FileTable& files, const std::string& drive) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Drives.h"
 #include "platform/Toolkit.h"
 #include "split/FileTable.h"
 
@@ -17,8 +18,8 @@ class DiskChanger {
  public:
   // `drive` is where the first disk is mounted; `basePath` names the pieces on it; `accepted` is
   // the file system of the first disk as the first-disk check found it (nothing when unknown).
-  DiskChanger(Toolkit& ui, FileTable& files, std::string drive, std::string basePath,
-              std::optional<std::uint64_t> accepted);
+  DiskChanger(Toolkit& ui, Drives& drives, FileTable& files, std::string drive,
+              std::string basePath, std::optional<std::uint64_t> accepted);
 
   // The name stem of the pieces on the disk now in the drive.
   const std::string& BasePath() const { return basePath_; }
@@ -39,6 +40,7 @@ class DiskChanger {
   void Change(std::int64_t pieceSize, const char* prompt);
 
   Toolkit& ui_;
+  Drives& drives_;
   FileTable& files_;
   std::string root_;
   std::string basePath_;

@@ -33,9 +33,9 @@ DiskBytes MeasureDisk(const DiskFreeSpace& figures) {
   return bytes;
 }
 
-DiskBytes MeasureDrive(Toolkit& ui, const std::string& drive) {
+DiskBytes MeasureDrive(Drives& drives, const std::string& drive) {
   DiskFreeSpace figures;
-  if (!ui.diskFreeSpace(DriveRoot(drive), figures))
+  if (!drives.diskFreeSpace(DriveRoot(drive), figures))
     return {};
   return MeasureDisk(figures);
 }

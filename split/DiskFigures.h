@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Toolkit.h"
+#include "platform/Drives.h"
 #include "split/PathStyle.h"
 
 namespace parvex {
@@ -20,7 +20,7 @@ struct DiskBytes {
 DiskBytes MeasureDisk(const DiskFreeSpace& figures);
 
 // Queries the root of a drive; a failed query counts as an empty, unreadable disk (all 0).
-DiskBytes MeasureDrive(Toolkit& ui, const std::string& drive);
+DiskBytes MeasureDrive(Drives& drives, const std::string& drive);
 
 // The name the free-space query takes for a drive: a Windows drive "a:" has the root "a:\\"; a
 // POSIX drive is its mount point, which is its own root.

@@ -5,6 +5,7 @@
 namespace parvex {
 
 void FileTable::CloseAll() {
+  CloseFolder();
   std::optional<FileError> first;
   for (FileNumber file : {FileNumber::One, FileNumber::Two}) {
     try {

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace parvex {
 
@@ -24,6 +26,27 @@ struct FileStamp {
   FileIdentity identity;
   std::int64_t modifiedNanoseconds = 0;  // last-modified time, as finely as the system keeps it
   bool operator==(const FileStamp&) const = default;
+};
+
+// What a name in a folder is.
+enum class EntryKind { File, Folder, Link, Other };
+
+// One name of a folder listing, with what the listing and at most one look at the name tell.
+struct FolderEntry {
+  std::string name;
+  EntryKind kind = EntryKind::Other;
+  // The file it is, where the system tells it for certain; nothing where it may be another's.
+  std::optional<FileIdentity> identity;
+  // CreateOrReplace replaces it, as the folder and the file's own kind, owner, mode and flags
+  // tell; false says only that CheckReplaceable is to be asked.
+  bool replaceable = false;
+};
+
+// What a folder listing asks of its caller: every name, in the system's order, goes to `wants`;
+// the names it wants go to `take` with what is known of them. Either may throw to end it.
+struct FolderVisitor {
+  std::function<bool(std::string_view name)> wants;
+  std::function<void(const FolderEntry& entry)> take;
 };
 
 // The file and disk operations of the program. Every failing operation throws FileError.
@@ -71,6 +94,22 @@ class FileTable {
   // system keeps from being emptied or removed (immutable, append-only). A name that
   // is not there passes when its folder is; a missing folder fails with 76.
   virtual void CheckReplaceable(const std::string& path) = 0;
+  // Lists the folder ("" is the working folder) without "." and "..". A folder that is not there
+  // lists no name; one that cannot be read fails as a name would (70 when this user may not
+  // read it).
+  virtual void ListFolder(const std::string& folder, const FolderVisitor& visitor) = 0;
+  // Holds the folder open as the one the names of CreateInFolder and StampInFolder are in, in
+  // place of any held before, until CloseFolder or CloseAll; a missing folder fails with 76.
+  virtual void OpenFolder(const std::string& folder) = 0;
+  // Lets the held folder go; holding none does nothing.
+  virtual void CloseFolder() = 0;
+  // CreateOrReplaceUnless for a name in the held folder: a name nothing bears is created with no
+  // other question, and only a name that something bears takes the replace path.
+  virtual bool CreateInFolder(FileNumber file, const std::string& name,
+                              const std::optional<FileIdentity>& keep) = 0;
+  // Stamp of a name in the held folder; nothing when none is held or the name cannot be looked
+  // up; never fails.
+  virtual std::optional<FileStamp> StampInFolder(const std::string& name) = 0;
   // Fills `buffer` from `position`; fewer bytes than asked fails with 62 "Input past end of file".
   virtual void Read(FileNumber file, std::int64_t position, std::span<char> buffer) = 0;
   // Writes all of `data` at `position`.
@@ -91,7 +130,7 @@ class FileTable {
   virtual void Flush(FileNumber file) = 0;
   // Closes one file; closing a file that is not open does nothing.
   virtual void Close(FileNumber file) = 0;
-  // Closes both files; a failure is reported once both have been tried.
+  // Closes both files and the held folder; a failure is reported once both files have been tried.
   virtual void CloseAll();
   virtual bool IsOpen(FileNumber file) const = 0;
   virtual void Delete(const std::string& path) = 0;

@@ -61,7 +61,7 @@ void CheckFirstDisk(Session& session, FirstDiskWindow& window) {
   ui.messageBox("Please insert a blank disk in drive " + drive, msgbox::kOkOnly);
 
   // Measured in 64 bits, so a disk far larger than any floppy is simply too big, never garbage.
-  const DiskBytes disk = MeasureDrive(ui, drive);
+  const DiskBytes disk = MeasureDrive(session.drives, drive);
   if (disk.used <= 0 && disk.free != 0 && disk.free < job.FileSize) {
     session.acceptedDisk = FileSystemOf(session.files, drive);
     window.PieceSizeBox().setText(std::to_string(disk.free));

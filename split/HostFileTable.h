@@ -2,9 +2,9 @@
 
 // The file table of the system the program runs on.
 #ifdef _WIN32
-#include "split/Win32FileTable.h"
+#include "platform/win32/Win32FileTable.h"
 #else
-#include "split/PosixFileTable.h"
+#include "platform/posix/PosixFileTable.h"
 #endif
 
 namespace parvex {

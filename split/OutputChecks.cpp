@@ -2,27 +2,15 @@
 
 #include <unistd.h>
 
-#ifndef _WIN32
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/vfs.h>
-#endif
-
-#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "platform/FolderNames.h"
 #include "split/BatchText.h"
 #include "split/DestinationNames.h"
 #include "split/FileError.h"
 #include "split/Naming.h"
-#ifndef _WIN32
-#include "split/PosixFileTable.h"
-#endif
 
 namespace parvex {
 
@@ -93,82 +81,38 @@ class OutputGuard {
   std::optional<FileIdentity> source_;
 };
 
-#ifndef _WIN32
-// overlayfs may list other inode numbers than it reports for the files themselves.
-constexpr long kOverlayMagic = 0x794c7630;
-
-// Looks through the folder once for piece names, by the listing's inode numbers and kinds: a
-// regular file that is not the source needs only the questions whether it may be written and is
-// not kept from being emptied (a refusal halfway through the writing would cost the person the old
-// pieces before it); a name that could be the source, or that is not a regular file, or whose kind
-// the listing does not give, gets the whole check. The whole check for each of millions of old
-// pieces would hold the summary for seconds. False when the folder cannot be read.
-bool SearchedByListing(Toolkit& ui, const OutputGuard& guard, const std::string& folder,
-                       const std::string& base, const SplitJob& job,
+// Looks through the folder once for piece names: a regular file that the listing tells is not
+// the source and that the table tells CreateOrReplace replaces needs no question of its own (the
+// whole check for each of millions of old pieces would hold the summary for seconds); any other
+// piece name gets the whole check, as a refusal halfway through the writing would cost the person
+// the old pieces before it. False when this user may not read the folder.
+bool SearchedByListing(Toolkit& ui, FileTable& files, const OutputGuard& guard,
+                       const std::string& folder, const std::string& base, const SplitJob& job,
                        const std::optional<FileIdentity>& source) {
-  DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
-  // A folder that is not there holds nothing to lose.
-  if (listing == nullptr)
-    return errno == ENOENT || errno == ENOTDIR;
-  const int descriptor = ::dirfd(listing);
-  struct stat folderInfo {};
-  struct statfs folderSystem {};
-  const bool inodesTell = ::fstat(descriptor, &folderInfo) == 0 &&
-                          ::fstatfs(descriptor, &folderSystem) == 0 &&
-                          folderSystem.f_type != kOverlayMagic;
   std::int64_t seen = 0;
-  bool complete = true;
+  const FolderVisitor visitor{
+      [&](std::string_view name) {
+        if (++seen % kNamesBetweenYields == 0)
+          ui.yield();
+        const std::optional<std::string> suffix = RestAfterPrefix(name, base);
+        return suffix && IsPieceNumber(*suffix, job.PieceCount);
+      },
+      [&](const FolderEntry& entry) {
+        const bool mayBeSource = source && (!entry.identity || *entry.identity == *source);
+        if (entry.kind == EntryKind::File && entry.replaceable && !mayBeSource)
+          return;
+        guard.Check(folder + entry.name);
+      }};
   try {
-    for (;;) {
-      errno = 0;
-      const dirent* entry = ::readdir(listing);
-      if (entry == nullptr) {
-        complete = errno == 0;
-        break;
-      }
-      if (++seen % kNamesBetweenYields == 0)
-        ui.yield();
-      const std::string_view name = entry->d_name;
-      if (!name.starts_with(base) || !IsPieceNumber(name.substr(base.size()), job.PieceCount))
-        continue;
-      // Another file system holds no name of the source but through a link.
-      const bool mayBeSource =
-          source &&
-          (!inodesTell || (static_cast<std::uint64_t>(folderInfo.st_dev) == source->device &&
-                           static_cast<std::uint64_t>(entry->d_ino) == source->inode));
-      if (entry->d_type == DT_REG && !mayBeSource &&
-          ::faccessat(descriptor, entry->d_name, W_OK, AT_EACCESS) == 0 &&
-          !MayBeKeptAsItIs(descriptor, entry->d_name))
-        continue;
-      guard.Check(folder + std::string(name));
-    }
-  } catch (...) {
-    ::closedir(listing);
+    files.ListFolder(folder, visitor);
+  } catch (const FileError& failure) {
+    // A folder one may write but not read: each name is looked up instead.
+    if (failure.number() == errors::kPermissionDenied && seen == 0)
+      return false;
     throw;
-  }
-  ::closedir(listing);
-  return complete;
-}
-#else
-// Looks through the folder once for piece names of the source; false when it cannot be read.
-bool SearchedByListing(Toolkit& ui, const OutputGuard& guard, const std::string& folder,
-                       const std::string& base, const SplitJob& job,
-                       const std::optional<FileIdentity>&) {
-  const std::optional<std::vector<std::string> > names = NamesInFolder(folder);
-  if (!names)
-    return false;
-  std::int64_t seen = 0;
-  for (const std::string& name : *names) {
-    if (++seen % kNamesBetweenYields == 0)
-      ui.yield();
-    const std::optional<std::string> suffix = RestAfterPrefix(name, base);
-    if (suffix && IsPieceNumber(*suffix, job.PieceCount)) {
-      guard.Check(folder + name);
-    }
   }
   return true;
 }
-#endif
 
 void CheckEveryOutputName(Toolkit& ui, FileTable& files, const SplitJob& job) {
   const std::optional<FileIdentity> source = files.Identity(job.SourcePath);
@@ -178,7 +122,7 @@ void CheckEveryOutputName(Toolkit& ui, FileTable& files, const SplitJob& job) {
   const std::string base = FinalComponent(job.BasePath);
   const std::string folder = job.BasePath.substr(0, job.BasePath.size() - base.size());
   if (job.PieceCount > kLookUpEachNameUpTo &&
-      SearchedByListing(ui, guard, folder, base, job, source)) {
+      SearchedByListing(ui, files, guard, folder, base, job, source)) {
     return;
   }
   // Few pieces, or a folder that cannot be listed: each name is looked up.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Toolkit.h"
+#include "platform/Services.h"
 #include "split/FileTable.h"
 #include "split/OutputSetLock.h"
 #include "split/SplitJob.h"
@@ -14,8 +14,7 @@
 namespace parvex {
 
 // What every step of a run works with: the desktop, the open files and the job.
-struct Session {
-  Toolkit& ui;
+struct Session : Services {
   FileTable& files;
   SplitJob& job;
   // A file being written that means nothing unless it is finished: the program, ending while it

@@ -94,7 +94,8 @@ void RefuseChangedSource(const std::optional<FileStamp>& before,
   }
 }
 
-// A batch file is only written for a set that is all there, each piece with its planned size.
+// A batch file is only written for a set that is all there, each piece with its planned size,
+// looked up by its name in the folder the pieces were made in; the folder goes afterwards.
 void RefuseIncompleteSet(Toolkit& ui, FileTable& files, const std::string& basePath,
                          std::int32_t pieceSize, std::int32_t pieceCount,
                          std::int32_t lastPieceSize) {
@@ -103,7 +104,7 @@ void RefuseIncompleteSet(Toolkit& ui, FileTable& files, const std::string& baseP
       ui.yield();
     const std::string name = PieceName(basePath, n);
     const std::int64_t planned = n < pieceCount ? pieceSize : lastPieceSize;
-    const std::optional<FileStamp> piece = files.Stamp(name);
+    const std::optional<FileStamp> piece = files.StampInFolder(FinalComponent(name));
     if (!piece) {
       throw Refusal(errors::kFileNotFound,
                     FinalComponent(name) +
@@ -117,6 +118,7 @@ void RefuseIncompleteSet(Toolkit& ui, FileTable& files, const std::string& baseP
                         "written; press Finish to split again.");
     }
   }
+  files.CloseFolder();
 }
 
 class PieceWriter {
@@ -162,11 +164,23 @@ class PieceWriter {
                                    std::to_string(count) + ".");
   }
 
+  // Into a folder, the pieces are made by their names in it, held open for the run; a disk that
+  // leaves the drive is not held.
   void CreatePiece(std::int32_t n) {
     const std::string name = PieceName(basePath_, n);
     UntilDone(ui_, [&] {
       RequireTheDisk();
-      if (!files_.CreateOrReplaceUnless(FileNumber::Two, name, source_))
+      if (disks_) {
+        if (!files_.CreateOrReplaceUnless(FileNumber::Two, name, source_))
+          throw SourceUnderAnotherName(name);
+        return;
+      }
+      if (!folderHeld_) {
+        const std::string base = FinalComponent(basePath_);
+        files_.OpenFolder(basePath_.substr(0, basePath_.size() - base.size()));
+        folderHeld_ = true;
+      }
+      if (!files_.CreateInFolder(FileNumber::Two, FinalComponent(name), source_))
         throw SourceUnderAnotherName(name);
     });
     piecesOfRun_.push_back(name);
@@ -336,6 +350,7 @@ class PieceWriter {
   std::unique_ptr<char[]> buffer_;
   Piece piece_;
   bool copyInside_ = true;
+  bool folderHeld_ = false;
 };
 
 bool DirectToDisk(const Session& session, const SplitWindow& controls) {
@@ -416,7 +431,8 @@ void SplitFile(Session& session, const SplitWindow& controls, std::string Source
   files.Close(FileNumber::One);
   files.OpenForReading(FileNumber::One, SourcePath);
 
-  DiskChanger disks(ui, files, controls.drvDirect.drive(), BasePath, session.acceptedDisk);
+  DiskChanger disks(ui, session.drives, files, controls.drvDirect.drive(), BasePath,
+                    session.acceptedDisk);
   PieceWriter writer(session, controls, disks.BasePath(), PieceSize);
   const std::int64_t plannedSize = std::int64_t{PieceCount - 1} * PieceSize + LastPieceSize;
   writer.NoteSource(SourcePath, plannedSize);

@@ -9,7 +9,7 @@
 #include "app/ShowSplash.h"
 #include "app/frmMain.h"
 #include "app/frmWelcome.h"
-#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/HeadlessServices.h"
 #include "split/HostFileTable.h"
 #include "support/HostNames.h"
 #include "support/Wizard.h"
@@ -26,9 +26,9 @@ class ShowSplashTest : public ::testing::Test {
     VersionInfo version;
     version.productName = "Splitter";
     version.title = "Parvex";
-    toolkit_.setVersion(version);
+    desktop_.program.setVersion(version);
   }
-  headless::HeadlessToolkit toolkit_;
+  headless::HeadlessDesktop desktop_;
 };
 
 TEST_F(ShowSplashTest, StoredTextReadsAsTrueUnlessItSaysFalseOrZero) {
@@ -44,20 +44,20 @@ TEST_F(ShowSplashTest, StoredTextReadsAsTrueUnlessItSaysFalseOrZero) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored.value_or("(missing)"));
-    toolkit_.settings().clear();
+    desktop_.settings.values().clear();
     if (c.stored)
-      toolkit_.settings()[kSplashKey] = *c.stored;
-    EXPECT_EQ(ShowSplashAtStart(toolkit_), c.show);
+      desktop_.settings.values()[kSplashKey] = *c.stored;
+    EXPECT_EQ(ShowSplashAtStart(desktop_.settings, desktop_.program), c.show);
   }
 }
 
 TEST_F(ShowSplashTest, SavingWritesTrueOrFalseUnderTheProductName) {
-  SaveShowSplash(toolkit_, false);
-  EXPECT_EQ(toolkit_.settings().at(kSplashKey), "False");
-  EXPECT_FALSE(ShowSplashAtStart(toolkit_));
-  SaveShowSplash(toolkit_, true);
-  EXPECT_EQ(toolkit_.settings().at(kSplashKey), "True");
-  EXPECT_EQ(toolkit_.settings().size(), 1u);
+  SaveShowSplash(desktop_.settings, desktop_.program, false);
+  EXPECT_EQ(desktop_.settings.values().at(kSplashKey), "False");
+  EXPECT_FALSE(ShowSplashAtStart(desktop_.settings, desktop_.program));
+  SaveShowSplash(desktop_.settings, desktop_.program, true);
+  EXPECT_EQ(desktop_.settings.values().at(kSplashKey), "True");
+  EXPECT_EQ(desktop_.settings.values().size(), 1u);
 }
 
 // The program's own file: ten bytes, last changed 2001-02-03 04:05 UTC (the headless short formats
@@ -71,7 +71,7 @@ class VersionLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MakeProgramFile(program_);
-    toolkit_.setProgramFile(program_);
+    desktop_.program.setProgramFile(program_);
   }
 
   std::string LineFor(int major, int minor, int revision) {
@@ -79,13 +79,13 @@ class VersionLineTest : public ::testing::Test {
     version.major = major;
     version.minor = minor;
     version.revision = revision;
-    toolkit_.setVersion(version);
-    return VersionLine(toolkit_, files_);
+    desktop_.program.setVersion(version);
+    return VersionLine(desktop_.program, desktop_.dates, files_);
   }
 
   testing::TempFolder folder_;
   std::string program_ = folder_ / "parvex.exe";
-  headless::HeadlessToolkit toolkit_;
+  headless::HeadlessDesktop desktop_;
   HostFileTable files_;
 };
 
@@ -124,9 +124,9 @@ class AboutBoxFlowTest : public testing::WizardTest {
     version.major = 2;
     version.minor = 5;
     version.revision = 12;
-    toolkit.setVersion(version);
+    desktop.program.setVersion(version);
     MakeProgramFile(folder / "parvex.exe");
-    toolkit.setProgramFile(folder / "parvex.exe");
+    desktop.program.setProgramFile(folder / "parvex.exe");
   }
 
   // The next showing runs `inside` on the open box, then presses Okay.
@@ -151,7 +151,7 @@ class AboutBoxFlowTest : public testing::WizardTest {
 };
 
 TEST_F(AboutBoxFlowTest, AtStartItStandsOverTheShownMainWindowWithTheMetadata) {
-  toolkit.settings().erase(testing::kShowSplashKey);
+  desktop.settings.values().erase(testing::kShowSplashKey);
   bool shown = false;
   OnAboutBox([&](frmWelcome& box) {
     shown = true;
@@ -173,13 +173,13 @@ TEST_F(AboutBoxFlowTest, AtStartItStandsOverTheShownMainWindowWithTheMetadata) {
   testing::ExpectState(main(), testing::WizardState::Welcome);
   EXPECT_TRUE(main().cmdBack.enabled());
   EXPECT_TRUE(main().cmdAbout.enabled());
-  EXPECT_FALSE(toolkit.settings().contains(testing::kShowSplashKey));
+  EXPECT_FALSE(desktop.settings.values().contains(testing::kShowSplashKey));
 }
 
 TEST_F(AboutBoxFlowTest, StoredFalseOrZeroKeepsItAwayAtStart) {
   for (const char* stored : {"False", "0"}) {
     SCOPED_TRACE(stored);
-    toolkit.settings()[testing::kShowSplashKey] = stored;
+    desktop.settings.values()[testing::kShowSplashKey] = stored;
     Start();  // a showing would find no script and fail
     EXPECT_TRUE(main().visible());
   }
@@ -202,22 +202,22 @@ TEST_F(AboutBoxFlowTest, TheCheckBoxShowsAndWritesTheSettingOnlyWhenClicked) {
   OnAboutBox([&](frmWelcome& box) {
     EXPECT_TRUE(box.chkShowSplash.checked());
     person::Click(box.chkShowSplash);
-    EXPECT_EQ(toolkit.settings().at(testing::kShowSplashKey), "True");
+    EXPECT_EQ(desktop.settings.values().at(testing::kShowSplashKey), "True");
   });
   person::Click(main().cmdAbout);
 
   // Each showing loads afresh: new metadata, the mark from the store.
-  VersionInfo version = toolkit.version();
+  VersionInfo version = desktop.program.version();
   version.fileDescription = "Another description";
-  toolkit.setVersion(version);
+  desktop.program.setVersion(version);
   OnAboutBox([&](frmWelcome& box) {
     EXPECT_EQ(box.lblDesc.caption(), "Another description");
     EXPECT_FALSE(box.chkShowSplash.checked());
     person::Click(box.chkShowSplash);
-    EXPECT_EQ(toolkit.settings().at(testing::kShowSplashKey), "False");
+    EXPECT_EQ(desktop.settings.values().at(testing::kShowSplashKey), "False");
   });
   person::Click(main().cmdAbout);
-  EXPECT_EQ(toolkit.settings().at(testing::kShowSplashKey), "False");
+  EXPECT_EQ(desktop.settings.values().at(testing::kShowSplashKey), "False");
 }
 
 TEST_F(AboutBoxFlowTest, ItIsACaptionlessDialogWithAnOrdinaryOkayButton) {

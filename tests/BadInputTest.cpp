@@ -17,7 +17,7 @@
 
 #include "app/Program.h"
 #include "app/frmMain.h"
-#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/headless/Person.h"
 #include "split/BatchText.h"
 #include "split/HostFileTable.h"
@@ -85,8 +85,8 @@ Holdings HoldingsOf(const std::string& folder) {
 class Desk {
  public:
   Desk() {
-    toolkit.settings()[kShowSplashKey] = "False";
-    toolkit.addDrive(folder.path(), {});
+    desktop.settings.values()[kShowSplashKey] = "False";
+    desktop.drives.addDrive(folder.path(), {});
   }
   std::string Make(const std::string& name, std::int64_t size = kFileSize) {
     const std::string path = folder / name;
@@ -94,7 +94,7 @@ class Desk {
     return path;
   }
   void Start() {
-    program = std::make_unique<Program>(toolkit, files);
+    program = std::make_unique<Program>(desktop.services(toolkit), files);
     program->Start();
   }
   frmMain& main() { return program->main(); }
@@ -102,6 +102,7 @@ class Desk {
   void Next() { person::Click(main().cmdNext); }
 
   headless::HeadlessToolkit toolkit;
+  headless::HeadlessDesktop desktop;
   HostFileTable disk;
   FaultyFileTable files{disk};
   TempFolder folder;

@@ -20,7 +20,7 @@ class DirectToDiskWizardTest : public WizardTest {
  protected:
   DirectToDiskWizardTest() : floppy(folder / "floppy") {
     std::filesystem::create_directory(floppy);
-    toolkit.addDrive(floppy, kBlankFloppy);
+    desktop.drives.addDrive(floppy, kBlankFloppy);
     source = MakeSource("msie301.zip", 3000000);
   }
   // Page 2 with the floppy drive chosen.
@@ -62,11 +62,11 @@ TEST_F(DirectToDiskWizardTest, AnAcceptedFirstDiskSizesThePiecesAndEveryNextDisk
       "This disk won't work.  Try another... (add a more descriptive error message!)";
   // The second disk: first one with a used byte, then a blank one.
   toolkit.expectMessage("Please insert the next disk.", nextDisk, msgbox::kOk, [&] {
-    toolkit.setDisk(floppy, {1, 512, 2846, 2847});
+    desktop.drives.setDisk(floppy, {1, 512, 2846, 2847});
   });
   toolkit.expectMessage(wontWork, msgbox::kOkOnly);
   toolkit.expectMessage("Please insert the next disk.", nextDisk, msgbox::kOk,
-                        [&] { toolkit.setDisk(floppy, kBlankFloppy); });
+                        [&] { desktop.drives.setDisk(floppy, kBlankFloppy); });
   toolkit.expectMessage("Please insert the next disk.", nextDisk);
   Next();
   ExpectState(main(), WS::Done);
@@ -106,10 +106,10 @@ class DisksUnderTheirLabelsTest : public DirectToDiskWizardTest {
       ASSERT_GE(log.size(), 2u);
       EXPECT_EQ(log[log.size() - 2], "Sync 2");
       EXPECT_EQ(log.back(), "Close 2");
-      ASSERT_FALSE(toolkit.releasedDisks().empty());
-      EXPECT_EQ(toolkit.releasedDisks().back(), n == 2 ? floppy : Disk(n - 1));
+      ASSERT_FALSE(desktop.drives.releasedDisks().empty());
+      EXPECT_EQ(desktop.drives.releasedDisks().back(), n == 2 ? floppy : Disk(n - 1));
       std::filesystem::create_directory(Disk(n));
-      toolkit.mountNextDisk(n == 2 ? floppy : Disk(n - 1), Disk(n), kBlankFloppy);
+      desktop.drives.mountNextDisk(n == 2 ? floppy : Disk(n - 1), Disk(n), kBlankFloppy);
       if (more)
         more();
     });
@@ -140,7 +140,7 @@ TEST_F(DisksUnderTheirLabelsTest, EachPieceGoesToTheFolderItsDiskIsMountedAt) {
   EXPECT_EQ(log[log.size() - 3], "Sync 2");
   const std::string onDisk3 = Disk(3) + kDriveSeparator + "msie301.";
   EXPECT_EQ(log.back(), "Rename " + onDisk3 + "$$$ " + onDisk3 + "BAT");
-  EXPECT_EQ(toolkit.releasedDisks(), (std::vector<std::string>{floppy, Disk(2), Disk(3)}));
+  EXPECT_EQ(desktop.drives.releasedDisks(), (std::vector<std::string>{floppy, Disk(2), Disk(3)}));
 }
 
 TEST_F(DisksUnderTheirLabelsTest, ADriveWithNoDiskFoundRefusesAndAsksAgain) {
@@ -149,11 +149,11 @@ TEST_F(DisksUnderTheirLabelsTest, ADriveWithNoDiskFoundRefusesAndAsksAgain) {
       "This disk won't work.  Try another... (add a more descriptive error message!)";
   // The person answers before the desktop has mounted the second disk.
   toolkit.expectMessage("Please insert the next disk.", kNextDisk, msgbox::kOk,
-                        [&] { toolkit.mountNextDisk(floppy, "", {}); });
+                        [&] { desktop.drives.mountNextDisk(floppy, "", {}); });
   toolkit.expectMessage(wontWork, msgbox::kOkOnly);
   toolkit.expectMessage("Please insert the next disk.", kNextDisk, msgbox::kOk, [&] {
     std::filesystem::create_directory(Disk(2));
-    toolkit.mountNextDisk("", Disk(2), kBlankFloppy);
+    desktop.drives.mountNextDisk("", Disk(2), kBlankFloppy);
   });
   ExpectNextDisk(3);
   FinishAndExpectDone();
@@ -165,7 +165,7 @@ TEST_F(DisksUnderTheirLabelsTest, AFailedSyncShowsTheWritersErrorBoxAndRetrySync
   files.FailOn(FileOp::Sync, 1, errors::kDeviceIo);
   toolkit.expectMessage("Error 57: Device I/O error\rSorry, error trapping is not complete yet.",
                         msgbox::kRetryCancel | msgbox::kExclamation, msgbox::kRetry,
-                        [&] { EXPECT_TRUE(toolkit.releasedDisks().empty()); });
+                        [&] { EXPECT_TRUE(desktop.drives.releasedDisks().empty()); });
   ExpectNextDisk(2);
   ExpectNextDisk(3);
   FinishAndExpectDone();
@@ -183,9 +183,9 @@ TEST_F(DisksUnderTheirLabelsTest, ABatchFileWithoutRoomOnTheLastDiskGoesOnOneMor
                           // Nothing of the failed batch file is left open or on the full disk.
                           EXPECT_FALSE(files.IsOpen(FileNumber::Two));
                           EXPECT_EQ(FilesOn(Disk(3)), std::set<std::string>{"msie301.003"});
-                          EXPECT_EQ(toolkit.releasedDisks().back(), Disk(3));
+                          EXPECT_EQ(desktop.drives.releasedDisks().back(), Disk(3));
                           std::filesystem::create_directory(Disk(4));
-                          toolkit.mountNextDisk(Disk(3), Disk(4), kBlankFloppy);
+                          desktop.drives.mountNextDisk(Disk(3), Disk(4), kBlankFloppy);
                         });
   FinishAndExpectDone();
   EXPECT_EQ(FilesOn(Disk(4)), std::set<std::string>{"msie301.BAT"});
@@ -209,7 +209,7 @@ TEST_F(DirectToDiskWizardTest, EachRefusedFirstDiskCanBeCancelledBackToPageTwo) 
   ChooseFloppy();
   for (const Case& test : cases) {
     SCOPED_TRACE(test.message);
-    toolkit.setDisk(floppy, test.disk, test.readable);
+    desktop.drives.setDisk(floppy, test.disk, test.readable);
     ExpectInsertFirstDisk();
     toolkit.expectMessage(test.message, kRetryCancel, msgbox::kCancel);
     Next();
@@ -219,11 +219,11 @@ TEST_F(DirectToDiskWizardTest, EachRefusedFirstDiskCanBeCancelledBackToPageTwo) 
 }
 
 TEST_F(DirectToDiskWizardTest, RetryWithABlankDiskAcceptsIt) {
-  toolkit.setDisk(floppy, kFloppyWithData);
+  desktop.drives.setDisk(floppy, kFloppyWithData);
   ChooseFloppy();
   ExpectInsertFirstDisk();
   toolkit.expectMessage("This disk already has data on it.", kRetryCancel, msgbox::kRetry,
-                        [&] { toolkit.setDisk(floppy, kBlankFloppy); });
+                        [&] { desktop.drives.setDisk(floppy, kBlankFloppy); });
   ExpectInsertFirstDisk();
   toolkit.expectMessage("You will need to have 3 disks.", msgbox::kOkOnly);
   Next();

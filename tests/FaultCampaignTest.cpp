@@ -12,7 +12,7 @@
 
 #include "app/Program.h"
 #include "app/frmMain.h"
-#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/headless/Person.h"
 #include "split/BatchText.h"
 #include "split/HostFileTable.h"
@@ -61,8 +61,8 @@ Snapshot Contents(const std::string& folder) {
 class WizardRun {
  public:
   WizardRun() {
-    toolkit.settings()[kShowSplashKey] = "False";
-    toolkit.addDrive(folder.path(), {});
+    desktop.settings.values()[kShowSplashKey] = "False";
+    desktop.drives.addDrive(folder.path(), {});
     source = folder / "msie301.zip";
     WriteFile(source, PatternBytes(kFileSize));
     WriteFile(folder / "msie301.txt", "notes beside the file");
@@ -71,7 +71,7 @@ class WizardRun {
   }
 
   void Start() {
-    program = std::make_unique<Program>(toolkit, files);
+    program = std::make_unique<Program>(desktop.services(toolkit), files);
     program->Start();
   }
   frmMain& main() { return program->main(); }
@@ -86,9 +86,9 @@ class WizardRun {
       const std::size_t shown = toolkit.shownMessages().size();
       if (page() == 1 && main().txtFTSName.text().empty())
         person::Type(main().txtFTSName, source);
-      if (page() == 2 && main().txtExact.text() != kPieceSize) {
+      if (page() == 2 && main().txtExact.text() != pieceSize) {
         person::SelectAll(main().txtExact);
-        person::Type(main().txtExact, kPieceSize);
+        person::Type(main().txtExact, pieceSize);
       }
       person::Click(main().cmdNext);
       if (toolkit.shownMessages().size() != shown) {
@@ -101,11 +101,13 @@ class WizardRun {
   }
 
   headless::HeadlessToolkit toolkit;
+  headless::HeadlessDesktop desktop;
   HostFileTable disk;
   FaultyFileTable files{disk};
   TempFolder folder;
   std::string source;
   Snapshot before;
+  std::string pieceSize = kPieceSize;
   std::unique_ptr<Program> program;
 };
 
@@ -127,9 +129,9 @@ struct Fault {
 };
 
 const Fault kFaults[] = {
-    {"create, first: piece 1", [](auto& f) { f.FailOn(FileOp::CreateOrReplace, 1, 70); },
+    {"create, first: piece 1", [](auto& f) { f.FailOn(FileOp::CreateInFolder, 1, 70); },
      WriterMessage("Error 70: Permission denied"), Way::SameOperation},
-    {"create, middle: piece 3", [](auto& f) { f.FailOn(FileOp::CreateOrReplace, 3, 70); },
+    {"create, middle: piece 3", [](auto& f) { f.FailOn(FileOp::CreateInFolder, 3, 70); },
      WriterMessage("Error 70: Permission denied"), Way::SameOperation},
     {"create, last: the batch file", [](auto& f) { f.FailOn(FileOp::CreateNew, 1, 70); },
      WriterMessage("Error 70: Permission denied"), Way::WholeBatchFile},
@@ -221,7 +223,8 @@ TEST_F(FaultCampaignTest, TheCleanRunHasTheOperationsTheRowsCount) {
   EXPECT_EQ(f.Calls(FileOp::Length), 1);
   EXPECT_EQ(f.Calls(FileOp::OpenForReading), 2);
   EXPECT_EQ(f.Calls(FileOp::OpenBinary), 1);
-  EXPECT_EQ(f.Calls(FileOp::CreateOrReplace), 4);
+  EXPECT_EQ(f.Calls(FileOp::OpenFolder), 1);
+  EXPECT_EQ(f.Calls(FileOp::CreateInFolder), 4);
   EXPECT_EQ(f.Calls(FileOp::CreateNew), 1);
   EXPECT_EQ(f.Calls(FileOp::Flush), 1);
   EXPECT_EQ(f.Calls(FileOp::Rename), 1);
@@ -346,6 +349,43 @@ TEST_F(FaultCampaignTest, CancelChangesNoByteOfTheSourceOrOfAnyOtherFile) {
     }
     EXPECT_FALSE(run.disk.IsOpen(FileNumber::One));
     EXPECT_FALSE(run.disk.IsOpen(FileNumber::Two));
+  }
+}
+
+// Beyond 64 pieces the summary lists the output folder. A listing that fails is told there with
+// the page's explanation, and Next goes on once it reads again; a folder this user may not read is
+// not listed but each name looked up. 200 pieces of 1000 bytes.
+TEST_F(FaultCampaignTest, AFolderListingThatFailsIsToldOnTheSummary) {
+  const struct {
+    const char* name;
+    int number;
+    std::string message;  // none: no box
+  } rows[] = {
+      {"list, the only one: a device error", 57, PageMessage("Error 57: Device I/O error")},
+      {"list, the only one: the disk taken out", 71, PageMessage("Error 71: Disk not ready")},
+      {"list, refused: each name looked up instead", 70, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    WizardRun run;
+    run.pieceSize = "1000";
+    run.files.FailOn(FileOp::ListFolder, 1, row.number);
+    const bool told = !row.message.empty();
+    if (told)
+      run.toolkit.expectMessage(row.message, kPageBox, msgbox::kOk);
+    run.Start();
+
+    const std::vector<int> landings = run.PressOnUntilDone();
+
+    ASSERT_TRUE(run.done());
+    EXPECT_EQ(run.toolkit.pendingMessages(), 0u);
+    EXPECT_EQ(landings, told ? std::vector<int>{4} : std::vector<int>{});
+    EXPECT_EQ(run.files.Calls(FileOp::ListFolder), told ? 2 : 1);
+    // The batch file's name on every entry of the summary; each piece's when not listed.
+    EXPECT_EQ(run.files.Calls(FileOp::CheckReplaceable), told ? 2 : 1 + 200);
+    const Snapshot output = Contents(run.folder.path());
+    EXPECT_EQ(output.size(), run.before.size() + 201);
+    EXPECT_EQ(output.at("msie301.200"), PatternBytes(kFileSize).substr(199000));
   }
 }
 

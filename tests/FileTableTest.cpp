@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -87,6 +90,65 @@ TEST_F(FileTableTest, CheckReplaceablePassesWhatCreateOrReplaceReplaces) {
     EXPECT_EQ(Contents(name), "");
   }
   EXPECT_EQ(Contents("file"), "0123456789");
+}
+
+// The held folder: a new name is made in it, an older file replaced to its new size, the file to
+// keep and a folder left as they are, and names looked up there as by their whole names.
+TEST_F(FileTableTest, CreateInFolderMakesNewNamesAndReplacesOldOnesInTheHeldFolder) {
+  EXPECT_EQ(ErrorNumberOf([&] { files_.CreateInFolder(FileNumber::Two, "new", std::nullopt); }),
+            errors::kBadFileName);
+  EXPECT_EQ(files_.StampInFolder("file"), std::nullopt);
+  EXPECT_EQ(ErrorNumberOf([&] { files_.OpenFolder(PathOf("missing")); }), errors::kPathNotFound);
+  files_.OpenFolder(dir_ + "/");
+  MakeFile("old", "older and longer");
+  const std::optional<FileIdentity> keep = files_.Identity(PathOf("file"));
+  for (const char* name : {"new", "old"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(files_.CreateInFolder(FileNumber::Two, name, keep));
+    files_.Write(FileNumber::Two, 1, Bytes("ab"));
+    files_.Close(FileNumber::Two);
+    EXPECT_EQ(Contents(name), "ab");
+    EXPECT_EQ(files_.StampInFolder(name), files_.Stamp(PathOf(name)));
+  }
+  EXPECT_FALSE(files_.CreateInFolder(FileNumber::Two, "file", keep));
+  EXPECT_FALSE(files_.IsOpen(FileNumber::Two));
+  EXPECT_EQ(Contents("file"), "0123456789");
+  EXPECT_EQ(ErrorNumberOf([&] { files_.CreateInFolder(FileNumber::Two, "folder", keep); }),
+            errors::kPathFileAccess);
+  EXPECT_TRUE(std::filesystem::is_directory(PathOf("folder")));
+  EXPECT_EQ(files_.StampInFolder("missing"), std::nullopt);
+  files_.CloseAll();
+  EXPECT_EQ(files_.StampInFolder("file"), std::nullopt);
+}
+
+// Every name goes to `wants`, the wanted ones to `take` with their kinds; whatever the listing
+// calls replaceable, CheckReplaceable lets pass. A missing folder lists nothing.
+TEST_F(FileTableTest, ListFolderGivesTheWantedNamesWithTheirKinds) {
+  MakeFile("other", "x");
+  std::vector<std::string> seen;
+  std::vector<std::pair<std::string, EntryKind>> taken;
+  files_.ListFolder(dir_ + "/", {[&](std::string_view name) {
+                                   seen.emplace_back(name);
+                                   return name != "other";
+                                 },
+                                 [&](const FolderEntry& entry) {
+                                   taken.emplace_back(entry.name, entry.kind);
+                                   if (entry.replaceable) {
+                                     files_.CheckReplaceable(PathOf(entry.name));
+                                   }
+                                   if (entry.identity) {
+                                     EXPECT_EQ(entry.identity, files_.Identity(PathOf(entry.name)));
+                                   }
+                                 }});
+  std::sort(seen.begin(), seen.end());
+  std::sort(taken.begin(), taken.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"file", "folder", "other"}));
+  EXPECT_EQ(taken, (std::vector<std::pair<std::string, EntryKind>>{{"file", EntryKind::File},
+                                                                   {"folder", EntryKind::Folder}}));
+  bool any = false;
+  files_.ListFolder(PathOf("missing"),
+                    {[&](std::string_view) { return any = true; }, [](const FolderEntry&) {}});
+  EXPECT_FALSE(any);
 }
 
 TEST_F(FileTableTest, OpenBinaryKeepsContentsAndCreatesMissingFile) {

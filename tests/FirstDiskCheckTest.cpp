@@ -8,7 +8,7 @@
 #include "platform/DriveList.h"
 #include "platform/Form.h"
 #include "platform/TextBox.h"
-#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/HeadlessServices.h"
 #include "split/DiskFigures.h"
 #include "split/FirstDiskCheck.h"
 #include "split/HostFileTable.h"
@@ -133,16 +133,17 @@ struct Rig {
   explicit Rig(std::int32_t fileSize, DiskFreeSpace disk = kBlankFloppy, bool readable = true) {
     job.SourcePath = kSource;
     job.FileSize = fileSize;
-    ui.addDrive(kSystemDrive, kBlankFloppy);
-    ui.addDrive(kFloppy, disk, readable);
+    desktop.drives.addDrive(kSystemDrive, kBlankFloppy);
+    desktop.drives.addDrive(kFloppy, disk, readable);
     window.DirectDrive().setDrive(kFloppy);
   }
   void Check() { CheckFirstDisk(session, window); }
 
   headless::HeadlessToolkit ui;
+  headless::HeadlessDesktop desktop;
   HostFileTable files;
   SplitJob job;
-  Session session{ui, files, job};
+  Session session{desktop.services(ui), files, job};
   FakeDiskWindow window{ui, job};
 };
 
@@ -210,7 +211,7 @@ TEST(FirstDiskCheckTest, RetryChecksTheNextDiskAfresh) {
   rig.ui.expectMessage(kInsert, msgbox::kOkOnly);
   rig.ui.expectMessage(kHasData, msgbox::kRetryCancel, msgbox::kRetry, [&] {
     rig.window.OutputNameBox().setText("changed meanwhile");
-    rig.ui.setDisk(kFloppy, kBlankFloppy);
+    rig.desktop.drives.setDisk(kFloppy, kBlankFloppy);
   });
   rig.ui.expectMessage(kInsert, msgbox::kOkOnly);
   rig.ui.expectMessage("You will need to have 3 disks.", msgbox::kOkOnly);

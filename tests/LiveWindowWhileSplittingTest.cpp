@@ -184,7 +184,7 @@ TEST_F(LiveWindowWhileSplittingTest, YesOnDisksRemovesOnlyWhatIsOnTheDiskInTheDr
   const std::string floppy = folder / "floppy";
   std::filesystem::create_directory(floppy);
   constexpr DiskFreeSpace kBlankFloppy{1, 512, 2847, 2847};
-  toolkit.addDrive(floppy, kBlankFloppy);
+  desktop.drives.addDrive(floppy, kBlankFloppy);
   Start();
   ToPieceSizePage(source);
   person::Click(main().optDirect);
@@ -196,7 +196,7 @@ TEST_F(LiveWindowWhileSplittingTest, YesOnDisksRemovesOnlyWhatIsOnTheDiskInTheDr
   ExpectState(main(), WizardState::Summary);
   toolkit.expectMessage(
       "Please insert the next disk.", msgbox::kOkCancel | msgbox::kExclamation, msgbox::kOk, [&] {
-        toolkit.setDisk(floppy, kBlankFloppy);
+        desktop.drives.setDisk(floppy, kBlankFloppy);
         toolkit.atYield(toolkit.yieldCount() + 20, [&] { person::CloseWindow(main()); });
       });
   toolkit.expectMessage(kStopQuestion, kYesNoQuestionNoFirst, msgbox::kYes);

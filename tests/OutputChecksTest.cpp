@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/HeadlessServices.h"
 #include "split/FileError.h"
 #include "split/HostFileTable.h"
 #include "split/Naming.h"
@@ -43,10 +43,11 @@ using testing::ErrorNumberOf;
 
 struct Rig {
   headless::HeadlessToolkit ui;
+  headless::HeadlessDesktop desktop;
   HostFileTable disk;
   FaultyFileTable files{disk};
   SplitJob job;
-  Session session{ui, files, job};
+  Session session{desktop.services(ui), files, job};
   TempFolder dir;
 };
 
@@ -182,7 +183,8 @@ TEST(CheckOutputNamesTest, RefusesOutputsThatAreTheFileToSplit) {
 
     EXPECT_EQ(ErrorNumberOf([&] { CheckOutputNames(rig.session, false); }), c.error);
     for (const std::string& entry : rig.files.Log())
-      EXPECT_TRUE(entry.starts_with("CheckReplaceable ")) << entry;
+      EXPECT_TRUE(entry.starts_with("CheckReplaceable ") || entry.starts_with("ListFolder "))
+          << entry;
     EXPECT_EQ(ReadFile(rig.dir / c.source), "source bytes");
   }
 }
@@ -242,7 +244,8 @@ TEST(CheckOutputNamesTest, ALongListingLooksUpOnlyNamesThatMayBeTheSourceAndYiel
       EXPECT_GE(rig.ui.yieldCount(), 2);
     }
     // The batch file's name is looked up; of the pieces only the link, by identity alone.
-    EXPECT_EQ(rig.files.Log(), Lines{"CheckReplaceable " + BatchName(rig.job.BasePath)});
+    EXPECT_EQ(rig.files.Log(), (Lines{"CheckReplaceable " + BatchName(rig.job.BasePath),
+                                      "ListFolder " + rig.dir.path() + "/"}));
   }
 }
 #endif

@@ -148,7 +148,7 @@ TEST_F(WizardTest, DirectToDiskEnablesNextEvenForAFileSmallerThanADisk) {
 TEST_F(WizardTest, ADriveSetBeforeDirectToDiskIsChosenSelectsIt) {
   const std::string floppy = folder / "floppy";
   std::filesystem::create_directory(floppy);
-  toolkit.addDrive(floppy, {});
+  desktop.drives.addDrive(floppy, {});
   Start();
   ToPieceSizePage(MakeSource("msie301.zip", 3000000));
   ASSERT_TRUE(main().optDisk.value());
@@ -161,7 +161,7 @@ TEST_F(WizardTest, ADriveSetBeforeDirectToDiskIsChosenSelectsIt) {
 TEST_F(WizardTest, ChoosingADriveSelectsDirectToDisk) {
   const std::string floppy = folder / "floppy";
   std::filesystem::create_directory(floppy);
-  toolkit.addDrive(floppy, {});
+  desktop.drives.addDrive(floppy, {});
   Start();
   ToPieceSizePage(MakeSource("msie301.zip", 3000000));
   person::Click(main().optDirect);

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/frmDnDST.h"
-#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/headless/Person.h"
 #include "split/FileError.h"
 #include "split/FileLength.h"
@@ -47,13 +47,14 @@ TEST(FileLengthTest, LengthsPastTheSigned32BitRangeOverflow) {
 class QuickSplitDialogTest : public ::testing::Test {
  protected:
   QuickSplitDialogTest() {
-    toolkit_.addDrive("/media/c", {});
-    toolkit_.addDrive("/media/floppy", {});
+    desktop_.drives.addDrive("/media/c", {});
+    desktop_.drives.addDrive("/media/floppy", {});
   }
   headless::HeadlessToolkit toolkit_;
+  headless::HeadlessDesktop desktop_;
   HostFileTable files_;
   SplitJob job_;
-  Session session_{toolkit_, files_, job_};
+  Session session_{desktop_.services(toolkit_), files_, job_};
 };
 
 TEST_F(QuickSplitDialogTest, StartsOnThreeAndHalfInchPiecesWithTheDriveListDisabled) {
@@ -65,7 +66,7 @@ TEST_F(QuickSplitDialogTest, StartsOnThreeAndHalfInchPiecesWithTheDriveListDisab
   EXPECT_EQ(dialog.focused(), &dialog.optThree);
   EXPECT_FALSE(dialog.drvDnDST.enabled());
   EXPECT_EQ(dialog.drvDnDST.drive(), "/media/c");
-  EXPECT_EQ(dialog.drvDnDST.drives(), toolkit_.drives());
+  EXPECT_EQ(dialog.drvDnDST.drives(), desktop_.drives.drives());
   EXPECT_EQ(dialog.find("drvDnDST"), &dialog.drvDnDST);
   EXPECT_TRUE(dialog.cmdOkay.isDefault());
   EXPECT_TRUE(dialog.cmdCancel.isCancel());
@@ -156,7 +157,7 @@ TEST_F(QuickSplitTest, DiskSizeWithAFileThatAlreadyFitsSaysSoAndEnds) {
   StartAndExpectTheEnd(source);
   EXPECT_EQ(FilesIn(folder.path()), std::set<std::string>{"fits.bin"});
   EXPECT_FALSE(main().visible());
-  EXPECT_TRUE(toolkit.notifications().empty());
+  EXPECT_TRUE(desktop.notices.notifications().empty());
 }
 
 TEST_F(QuickSplitTest, DiskSizeSplitsBesideTheFileAndEnds) {
@@ -174,7 +175,7 @@ TEST_F(QuickSplitTest, DiskSizeSplitsBesideTheFileAndEnds) {
   EXPECT_EQ(job().PageIndex, 6);
   // The program vanishes at once: the desktop tells what was made, once.
   using Notices = std::vector<std::pair<std::string, std::string>>;
-  EXPECT_EQ(toolkit.notifications(),
+  EXPECT_EQ(desktop.notices.notifications(),
             (Notices{{"big.bin is split into 2 pieces",
                       "The pieces and big.BAT, which joins them, are in " + folder.path() + "."}}));
 }
@@ -212,7 +213,7 @@ TEST_F(QuickSplitTest, DiskSizeFailuresAreReportedAndEndTheProgram) {
     StartAndExpectTheEnd(c.commandLine);
     EXPECT_EQ(FilesIn(folder.path()),
               (std::set<std::string>{"a.bin", "b.bin", "folder", "huge.bin"}));
-    EXPECT_TRUE(toolkit.notifications().empty());
+    EXPECT_TRUE(desktop.notices.notifications().empty());
   }
 }
 
@@ -243,7 +244,7 @@ TEST_F(QuickSplitTest, CustomGoesOnInTheWizardOnThePieceSizePage) {
   EXPECT_EQ(job().PieceCount, 2);
   EXPECT_EQ(job().LastPieceSize, 1);
   EXPECT_EQ(FilesIn(folder.path()), std::set<std::string>{"my file.bin"});
-  EXPECT_TRUE(toolkit.notifications().empty()) << "the wizard goes on: nothing has ended";
+  EXPECT_TRUE(desktop.notices.notifications().empty()) << "the wizard goes on: nothing has ended";
   // Okay only hid the dialog: it stays loaded, with its choices, while the wizard goes on.
   ASSERT_NE(main().quickSplitDialog, nullptr);
   EXPECT_TRUE(main().quickSplitDialog->loaded());
@@ -259,7 +260,7 @@ TEST_F(QuickSplitTest, DirectToDisksWritesThePiecesToTheDialogsDrive) {
   const std::string source = MakeSource("big.bin", 1457665);
   TempFolder floppy;
   const DiskFreeSpace blank{1, 512, 2847, 2847};  // 1457664 free bytes
-  toolkit.addDrive(floppy.path(), blank);
+  desktop.drives.addDrive(floppy.path(), blank);
   OnDialog([&](frmDnDST& dialog) {
     person::Click(dialog.optDirect);
     person::ChooseDrive(dialog.drvDnDST, floppy.path());
@@ -284,7 +285,7 @@ TEST_F(QuickSplitTest, DirectToDisksWritesThePiecesToTheDialogsDrive) {
   EXPECT_EQ(FilesIn(floppy.path()), (std::set<std::string>{"big.001", "big.002", "big.BAT"}));
   EXPECT_EQ(Joined(floppy / "big.", 2), testing::ReadFile(source));
   EXPECT_EQ(FilesIn(folder.path()), std::set<std::string>{"big.bin"});
-  EXPECT_TRUE(toolkit.notifications().empty()) << "the window stays on show with Done!";
+  EXPECT_TRUE(desktop.notices.notifications().empty()) << "the window stays on show with Done!";
 
   // Restart and the piece-size page again: the direct-to-disk display, the drive list usable.
   Next();
@@ -312,7 +313,7 @@ TEST_F(QuickSplitTest, DirectToDisksFollowsEachDiskToTheFolderItIsMountedAt) {
   const std::string disks[] = {media / "DISK1", media / "DISK2", media / "DISK3"};
   for (const std::string& mountPoint : disks)
     std::filesystem::create_directory(mountPoint);
-  toolkit.addDrive(disks[0], blank);
+  desktop.drives.addDrive(disks[0], blank);
   OnDialog([&](frmDnDST& dialog) {
     person::Click(dialog.optDirect);
     person::ChooseDrive(dialog.drvDnDST, disks[0]);
@@ -323,7 +324,7 @@ TEST_F(QuickSplitTest, DirectToDisksFollowsEachDiskToTheFolderItIsMountedAt) {
   for (int n = 1; n < 3; ++n) {
     toolkit.expectMessage("Please insert the next disk.", msgbox::kOkCancel | msgbox::kExclamation,
                           msgbox::kOk,
-                          [&, n] { toolkit.mountNextDisk(disks[n - 1], disks[n], blank); });
+                          [&, n] { desktop.drives.mountNextDisk(disks[n - 1], disks[n], blank); });
   }
   Start(source);
   EXPECT_EQ(toolkit.pendingMessages(), 0u);
@@ -339,7 +340,7 @@ TEST_F(QuickSplitTest, DirectToDisksFollowsEachDiskToTheFolderItIsMountedAt) {
 TEST_F(QuickSplitTest, CancellingARefusedFirstDiskInModeTwoEndsTheProgram) {
   const std::string source = MakeSource("big.bin", 3000000);
   TempFolder floppy;
-  toolkit.addDrive(floppy.path(), {1, 512, 2000, 2847});  // a disk with data on it
+  desktop.drives.addDrive(floppy.path(), {1, 512, 2000, 2847});  // a disk with data on it
   OnDialog([&](frmDnDST& dialog) {
     person::Click(dialog.optDirect);
     person::ChooseDrive(dialog.drvDnDST, floppy.path());

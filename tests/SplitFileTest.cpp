@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/HeadlessServices.h"
 #include "split/BatchText.h"
 #include "split/FileError.h"
 #include "split/HostFileTable.h"
@@ -138,10 +138,11 @@ struct Rig {
   }
 
   WatchedToolkit ui;
+  headless::HeadlessDesktop desktop;
   HostFileTable disk;
   FaultyFileTable files{disk};
   SplitJob job;
-  Session session{ui, files, job};
+  Session session{desktop.services(ui), files, job};
   SplitTestWindow window{ui};
   TempFolder dir;
   std::string source;
@@ -478,7 +479,7 @@ class StepList {
       Add("yield");
       Add("status " + StatusOf(n));
       Add("yield");
-      Add("CreateOrReplace 2 msie301.00" + std::to_string(n));
+      Create(n, direct);
       Add("yield");
       Transfers(n, full);
       // A piece on a disk that leaves the drive is synced before it is closed.
@@ -494,7 +495,7 @@ class StepList {
     SetCurrent(2 * lastCount, current_.value);
     SetCurrent(current_.max, 0);
     Add("yield");
-    Add("CreateOrReplace 2 msie301.00" + std::to_string(plan_.count));
+    Create(plan_.count, direct);
     Add("yield");
     Transfers(plan_.count, last);
     if (direct)
@@ -522,6 +523,14 @@ class StepList {
   };
 
   void Add(const std::string& event) { events_.push_back(event); }
+  // Into a folder, a piece is made by its name in the folder, held from the first piece on; on
+  // disks, by its whole name.
+  void Create(std::int32_t n, bool direct) {
+    if (!direct && n == 1)
+      Add("OpenFolder ");
+    Add(std::string(direct ? "CreateOrReplace" : "CreateInFolder") + " 2 msie301.00" +
+        std::to_string(n));
+  }
   void SetCurrent(std::int64_t max, std::int64_t value) {
     current_ = {max, value};
     Add("current " + std::to_string(max) + "/" + std::to_string(value));
@@ -610,13 +619,13 @@ TEST(SplitFileTest, TheWriterTakesExactlyItsListedStepsWithEveryYield) {
     rig.window.lblStatus.setCaption("Ready");
     StepTrace trace(rig);
     if (c.direct) {
-      rig.ui.addDrive(rig.dir.path(), {});
+      rig.desktop.drives.addDrive(rig.dir.path(), {});
       rig.window.drvDirect.setDrive(rig.dir.path());
       rig.window.optDirect.select();
       for (int disk = 1; disk < plan.count; ++disk) {
         rig.ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk, [&] {
           trace.Add("box " + kNextDisk);
-          rig.ui.setDisk(rig.dir.path(), BlankDisk(std::uint64_t(plan.pieceSize)));
+          rig.desktop.drives.setDisk(rig.dir.path(), BlankDisk(std::uint64_t(plan.pieceSize)));
         });
       }
     }
@@ -702,7 +711,7 @@ TEST(SplitFileTest, RetryRunsTheFailedOperationAgainAndTheOutputIsAsIfNothingFai
        "Error 61: Disk full", 2, 1, false},
       {"a short read", [](auto& f) { f.ShortReadOn(4); }, "Error 62: Input past end of file", 1, 1,
        false},
-      {"a piece that cannot be created", [](auto& f) { f.FailOn(FileOp::CreateOrReplace, 3, 70); },
+      {"a piece that cannot be created", [](auto& f) { f.FailOn(FileOp::CreateInFolder, 3, 70); },
        "Error 70: Permission denied", 1, 1, false},
       {"a piece that will not close", [](auto& f) { f.FailOn(FileOp::Close, 3, 57); },
        "Error 57: Device I/O error", 1, 1, false},
@@ -1024,7 +1033,7 @@ TEST(SplitFileTest, TheOlderBatchFileGoesFirstAndARunThatStopsLeavesNone) {
       {"the program ends in the middle of piece 3",
        [](Rig& r) {
          r.ui.onYield = [&r] {
-           if (r.files.Calls(FileOp::CreateOrReplace) == 3)
+           if (r.files.Calls(FileOp::CreateInFolder) == 3)
              r.ui.endProgram();
          };
        }},
@@ -1199,7 +1208,7 @@ TEST(SplitFileTest, ASetThatIsNotWholeAtTheEndGetsNoBatchFile) {
     rig.Prepare(kFourPieces, "msie301.zip", "out/msie301.");
     bool changed = false;
     rig.ui.onYield = [&] {
-      if (!changed && rig.files.Calls(FileOp::CreateOrReplace) == 3) {
+      if (!changed && rig.files.Calls(FileOp::CreateInFolder) == 3) {
         changed = true;
         c.change(rig.dir / "out");
       }
@@ -1236,8 +1245,8 @@ struct DirectRig : Rig {
 
   explicit DirectRig(bool viaQuickSplit, std::int32_t pieces = 2) {
     Prepare({kDisk * (pieces - 1) + 30000, kDisk, pieces, 30000});
-    ui.addDrive("/elsewhere", BlankDisk(kDisk));
-    ui.addDrive(dir.path(), {});
+    desktop.drives.addDrive("/elsewhere", BlankDisk(kDisk));
+    desktop.drives.addDrive(dir.path(), {});
     window.drvDirect.setDrive(dir.path());
     if (viaQuickSplit) {
       job.SplitMode = 2;
@@ -1248,8 +1257,9 @@ struct DirectRig : Rig {
 
   // A prompt at which the person inserts a disk of these figures and presses OK.
   void Insert(DiskFreeSpace figures, bool readable = true) {
-    ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk,
-                     [this, figures, readable] { ui.setDisk(dir.path(), figures, readable); });
+    ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk, [this, figures, readable] {
+      desktop.drives.setDisk(dir.path(), figures, readable);
+    });
   }
 };
 
@@ -1275,12 +1285,12 @@ TEST(SplitFileTest, NextDiskMustBeBlankWithExactlyAPiecesRoom) {
     rig.ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk, [&] {
       pieceOneDoneFirst = !rig.files.IsOpen(FileNumber::Two) && rig.Piece(1).size() == 40000 &&
                           !rig.Exists(PieceName(rig.job.BasePath, 2));
-      rig.ui.setDisk(rig.dir.path(), c.figures, c.readable);
+      rig.desktop.drives.setDisk(rig.dir.path(), c.figures, c.readable);
     });
     // The refused disk is let go as safely as the written one before the person is told.
     Lines releasedAtRefusal;
     rig.ui.expectMessage(kWontWork, msgbox::kOkOnly, msgbox::kOk,
-                         [&] { releasedAtRefusal = rig.ui.releasedDisks(); });
+                         [&] { releasedAtRefusal = rig.desktop.drives.releasedDisks(); });
     rig.Insert(BlankDisk(kDisk));
 
     rig.Split();
@@ -1320,7 +1330,7 @@ TEST(SplitFileTest, DirectToDiskWritesTheBatchFileThoughTheEarlierPiecesAreOnOth
     // The full disk goes out of the drive: its piece is no longer here.
     rig.ui.expectMessage(kNextDisk, kNextDiskBox, msgbox::kOk, [&rig, disk] {
       std::filesystem::remove(PieceName(rig.job.BasePath, disk - 1));
-      rig.ui.setDisk(rig.dir.path(), BlankDisk(DirectRig::kDisk));
+      rig.desktop.drives.setDisk(rig.dir.path(), BlankDisk(DirectRig::kDisk));
     });
   }
 

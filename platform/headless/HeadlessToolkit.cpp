@@ -1,7 +1,6 @@
 #include "platform/headless/HeadlessToolkit.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/Form.h"
 
@@ -30,13 +29,6 @@ constexpr double kTitleBar = 285;
 
 }  // namespace
 
-HeadlessToolkit::HeadlessToolkit() {
-  version_.productName = "Parvex";
-  version_.fileDescription = "File splitter";
-  version_.title = "Parvex";
-  version_.major = 2;
-}
-
 void HeadlessToolkit::expectMessage(std::string text, int style, int answer,
                                     std::function<void()> whileShown) {
   expected_.push_back({std::move(text), style, answer, std::move(whileShown)});
@@ -48,42 +40,6 @@ void HeadlessToolkit::onModal(std::string formName, std::function<void(Form&)> s
 
 void HeadlessToolkit::atYield(std::int64_t n, std::function<void()> action) {
   yieldActions_[n] = std::move(action);
-}
-
-void HeadlessToolkit::addDrive(std::string name, DiskFreeSpace figures, bool readable) {
-  if (currentDrive_.empty())
-    currentDrive_ = name;
-  std::string device = name;
-  drives_.push_back({std::move(name), figures, readable, std::move(device)});
-}
-
-void HeadlessToolkit::setDisk(const std::string& name, DiskFreeSpace figures, bool readable) {
-  for (auto& drive : drives_) {
-    if (drive.name == name) {
-      drive.figures = figures;
-      drive.readable = readable;
-      return;
-    }
-  }
-  throw ScriptError("no simulated drive " + name);
-}
-
-void HeadlessToolkit::mountNextDisk(const std::string& name, std::string newName,
-                                    DiskFreeSpace figures) {
-  for (auto& drive : drives_) {
-    if (drive.name == name) {
-      drive.name = std::move(newName);
-      drive.figures = figures;
-      drive.readable = true;
-      return;
-    }
-  }
-  throw ScriptError("no simulated drive " + name);
-}
-
-std::string HeadlessToolkit::SettingKey(const std::string& app, const std::string& section,
-                                        const std::string& key) {
-  return app + "/" + section + "/" + key;
 }
 
 void HeadlessToolkit::answerFileDialog(std::optional<std::string> path) {
@@ -141,9 +97,6 @@ int HeadlessToolkit::messageBox(const std::string& text, int style) {
 }
 
 void HeadlessToolkit::yield() {
-  const auto now = std::chrono::steady_clock::now();
-  if (yieldCount_ > 0)
-    longestGap_ = std::max(longestGap_, now - lastYield_);
   ++yieldCount_;
   const auto action = yieldActions_.find(yieldCount_);
   if (action != yieldActions_.end()) {
@@ -151,18 +104,6 @@ void HeadlessToolkit::yield() {
     yieldActions_.erase(action);
     run();
   }
-  lastYield_ = std::chrono::steady_clock::now();
-}
-
-std::string HeadlessToolkit::readSetting(const std::string& app, const std::string& section,
-                                         const std::string& key, const std::string& fallback) {
-  const auto found = settings_.find(SettingKey(app, section, key));
-  return found == settings_.end() ? fallback : found->second;
-}
-
-void HeadlessToolkit::writeSetting(const std::string& app, const std::string& section,
-                                   const std::string& key, const std::string& value) {
-  settings_[SettingKey(app, section, key)] = value;
 }
 
 std::optional<std::string> HeadlessToolkit::openFileDialog(const FileDialogRequest& request) {
@@ -185,86 +126,8 @@ std::optional<std::string> HeadlessToolkit::answerDialog(const FileDialogRequest
   return answer;
 }
 
-std::vector<std::string> HeadlessToolkit::drives() const {
-  std::vector<std::string> names;
-  for (const auto& drive : drives_) {
-    if (!drive.name.empty())
-      names.push_back(drive.name);
-  }
-  return names;
-}
-
-namespace {
-
-// A Windows drive "a:" is queried at its root "a:\\"; a POSIX drive is its own root.
-bool IsRootOf(const std::string& root, const std::string& drive) {
-  return root == drive || (drive.ends_with(':') && root == drive + "\\");
-}
-
-}  // namespace
-
-bool HeadlessToolkit::diskFreeSpace(const std::string& root, DiskFreeSpace& figures) {
-  ++freeSpaceQueries_;
-  for (const auto& drive : drives_) {
-    if (IsRootOf(root, drive.name)) {
-      if (!drive.readable)
-        return false;
-      figures = drive.figures;
-      return true;
-    }
-  }
-  return false;
-}
-
-namespace {
-
-std::tm UtcParts(std::time_t when) {
-  std::tm parts{};
-#ifdef _WIN32
-  gmtime_s(&parts, &when);
-#else
-  gmtime_r(&when, &parts);
-#endif
-  return parts;
-}
-
-}  // namespace
-
-std::string HeadlessToolkit::shortDate(std::time_t when) const {
-  const std::tm parts = UtcParts(when);
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", parts.tm_year + 1900, parts.tm_mon + 1,
-                parts.tm_mday);
-  return text;
-}
-
-std::string HeadlessToolkit::shortTime(std::time_t when) const {
-  const std::tm parts = UtcParts(when);
-  char text[24];
-  std::snprintf(text, sizeof text, "%02d:%02d", parts.tm_hour, parts.tm_min);
-  return text;
-}
-
 void HeadlessToolkit::terminate() {
   throw ProgramEnded();
-}
-
-ReleasedDisk HeadlessToolkit::releaseDisk(const std::string& root) {
-  released_.push_back(root);
-  ReleasedDisk released{root, root, {}, {}};
-  for (const auto& drive : drives_) {
-    if (drive.name == root)
-      released.device = drive.device;
-  }
-  return released;
-}
-
-std::string HeadlessToolkit::findDisk(const ReleasedDisk& released) {
-  for (const auto& drive : drives_) {
-    if (drive.device == released.device)
-      return drive.name;
-  }
-  return {};
 }
 
 }  // namespace parvex::headless

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <string>
 
+#include "platform/Services.h"
+
 namespace parvex {
 
 // How long the window thread waits for the notification service before it goes on without it.
@@ -15,5 +17,14 @@ inline constexpr std::chrono::milliseconds kNoticeDeadline{1000};
 bool PostDesktopNotice(const std::string& summary, const std::string& body,
                        const std::string& address = {},
                        std::chrono::milliseconds deadline = kNoticeDeadline);
+
+// The notices of a Linux desktop: each one posted on the person's session bus.
+class DesktopNotices final : public Notices {
+ public:
+  // Without a notification service the person is told nothing more than before.
+  void notify(const std::string& summary, const std::string& body) override {
+    PostDesktopNotice(summary, body);
+  }
+};
 
 }  // namespace parvex

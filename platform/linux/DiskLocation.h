@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Toolkit.h"
+#include "platform/Drives.h"
 #include "platform/linux/MountTable.h"
 
 namespace parvex {

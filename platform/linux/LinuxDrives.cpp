@@ -109,6 +109,13 @@ std::string LinuxDrives::caption(const std::string& drive) const {
   return DriveCaption(drive, label->second.get(), mediaFolders_);
 }
 
+std::vector<std::string> LinuxDrives::captions(const std::vector<std::string>& drives) {
+  std::vector<std::string> shown;
+  for (const std::string& drive : drives)
+    shown.push_back(caption(drive));
+  return shown;
+}
+
 std::string LinuxDrives::currentDrive() const {
   const std::vector<std::string> all = listed(ReadMountTable());
   std::error_code failure;
@@ -119,7 +126,7 @@ std::string LinuxDrives::currentDrive() const {
   return drive;
 }
 
-bool LinuxDrives::diskFreeSpace(const std::string& root, DiskFreeSpace& figures) const {
+bool LinuxDrives::diskFreeSpace(const std::string& root, DiskFreeSpace& figures) {
   auto& asked = freeSpace_[root];
   // A query that has been answered is stale: the disk may have changed since.
   if (!asked.valid() || asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {

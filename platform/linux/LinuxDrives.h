@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Toolkit.h"
+#include "platform/Drives.h"
 #include "platform/linux/DiskService.h"
 #include "platform/linux/MountTable.h"
 
@@ -23,27 +23,28 @@ std::string HomeFolder();
 // one, the desktop's disk service. What a file system answers (its free space, a disk's label) is
 // asked on a thread of its own and waited for up to kDriveDeadline, so a mount that does not
 // answer never holds the caller longer.
-class LinuxDrives {
+class LinuxDrives final : public Drives {
  public:
   // `service` may be null; `mediaFolders` are where the desktop mounts removable media.
   LinuxDrives(std::unique_ptr<DiskService> service, std::vector<std::string> mediaFolders,
               std::string home = HomeFolder());
-  ~LinuxDrives();
+  ~LinuxDrives() override;
   LinuxDrives(const LinuxDrives&) = delete;
   LinuxDrives& operator=(const LinuxDrives&) = delete;
 
   // From the mount table alone; the labels of disks new to the list are read meanwhile.
-  std::vector<std::string> drives() const;
+  std::vector<std::string> drives() const override;
   // What a list shows for a drive: a removable disk whose label has been read as label and mount
   // point, any other as its name.
   std::string caption(const std::string& drive) const;
+  std::vector<std::string> captions(const std::vector<std::string>& drives) override;
   // The drive that holds the working folder.
-  std::string currentDrive() const;
+  std::string currentDrive() const override;
   // False when the query failed or the file system has not answered in time; a drive that has
   // not answered an earlier query is waited for again, without a second query piling up.
-  bool diskFreeSpace(const std::string& root, DiskFreeSpace& figures) const;
-  ReleasedDisk releaseDisk(const std::string& root);
-  std::string findDisk(const ReleasedDisk& released);
+  bool diskFreeSpace(const std::string& root, DiskFreeSpace& figures) override;
+  ReleasedDisk releaseDisk(const std::string& root) override;
+  std::string findDisk(const ReleasedDisk& released) override;
 
   // Where labels come from; a test's stand-in may never answer.
   void setLabelReader(std::function<std::string(const std::string& device)> reader) {

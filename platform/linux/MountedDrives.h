@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Toolkit.h"
+#include "platform/Drives.h"
 #include "platform/linux/MountTable.h"
 
 struct statvfs;

@@ -233,7 +233,7 @@ class DriveListView final : public ControlView {
     // A disk mounted since the list was filled shows when the person opens it.
     combo->onOpen = [&view, &list] {
       if (view.form() != nullptr)
-        list.setDrives(view.form()->toolkit().drives());
+        list.setDrives(view.drives().drives());
     };
     QObject::connect(combo, &QComboBox::activated, &view, [&view, &list, combo](int index) {
       if (view.form() == nullptr)
@@ -254,8 +254,8 @@ class DriveListView final : public ControlView {
       names.push_back(model.drive());
     }
     QStringList captions;
-    for (const std::string& name : names)
-      captions.push_back(view.driveCaption(name));
+    for (const std::string& caption : view.drives().captions(names))
+      captions.push_back(QString::fromStdString(caption));
     if (!ListsAlready(combo, names, captions))
       Fill(combo, names, captions);
     const int current = combo->findData(QByteArray::fromStdString(model.drive()));

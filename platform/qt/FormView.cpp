@@ -48,7 +48,8 @@ QAccessibleInterface* AccessibleWindows(const QString&, QObject* object) {
 
 }  // namespace
 
-FormView::FormView(Form& form, const QPixmap& logo) : QWidget(nullptr), form_(&form), logo_(logo) {
+FormView::FormView(Form& form, const QPixmap& logo, Drives& drives)
+    : QWidget(nullptr), form_(&form), logo_(logo), drives_(drives) {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(&AccessibleWindows);
     return true;

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/Drives.h"
 #include "platform/Form.h"
 #include "platform/Geometry.h"
 #include "platform/ProgressBar.h"
@@ -25,7 +26,8 @@ namespace parvex::qt {
 // the model through the controls' viewUpdate hooks. What a person does becomes model calls.
 class FormView : public QWidget {
  public:
-  FormView(Form& form, const QPixmap& logo);
+  // The drive lists show `drives`, refreshed each time one is opened.
+  FormView(Form& form, const QPixmap& logo, Drives& drives);
   ~FormView() override;
 
   // Null once the form has unloaded.
@@ -43,10 +45,6 @@ class FormView : public QWidget {
   void requestShow() { showPending_ = true; }
   bool showPending() const { return showPending_; }
   void showIfWanted();
-  // What a drive list shows for a drive's name; the name itself until this is set.
-  void setDriveCaptions(std::function<QString(const std::string& drive)> captions) {
-    driveCaptions_ = std::move(captions);
-  }
   // Shown with no other window of the program on show: a window of its own, which the task bar
   // lists and which has no minimise button, rather than an ownerless dialog that the window
   // manager lets a person minimise out of every sight.
@@ -58,10 +56,8 @@ class FormView : public QWidget {
   // Copies the control to its widget, now or with the next frame.
   void mirror(Control& control, QWidget* widget);
   const QPixmap& logo() const { return logo_; }
-  // What a drive list shows for a drive's name.
-  QString driveCaption(const std::string& drive) const {
-    return driveCaptions_ ? driveCaptions_(drive) : QString::fromStdString(drive);
-  }
+  // The drives the drive lists show.
+  Drives& drives() const { return drives_; }
   // Enter presses the focused button, else the default one: that one shows as the default, as
   // the dialog manager shows it on Windows.
   bool showsAsDefault(const CommandButton& button) const;
@@ -98,7 +94,7 @@ class FormView : public QWidget {
   void applyFocus();
   Form* form_;
   const QPixmap& logo_;
-  std::function<QString(const std::string&)> driveCaptions_;
+  Drives& drives_;
   QWidget* client_ = nullptr;
   int border_ = 0;
   bool titleBar_ = true;

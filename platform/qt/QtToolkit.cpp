@@ -2,10 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -15,19 +13,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/DriveList.h"
 #include "platform/Form.h"
-#include "platform/linux/DesktopNotice.h"
-#include "platform/linux/DiskLocation.h"
-#include "platform/linux/LinuxDrives.h"
-#include "platform/linux/MountMonitor.h"
-#include "platform/linux/UDisksService.h"
 #include "platform/qt/Artwork.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/FormView.h"
-#include "platform/qt/SettingsStore.h"
 #include "platform/qt/Widgets.h"
 
 namespace parvex::qt {
@@ -101,21 +92,31 @@ QMessageBox::Icon IconOf(int style) {
 
 }  // namespace
 
-QtToolkit::QtToolkit(std::vector<std::string> arguments)
-    : arguments_(std::move(arguments)), logo_(DrawLogo()) {
+std::vector<std::string> QtToolkit::NotedDrives::drives() const {
+  std::vector<std::string> now = drives_.drives();
+  listed_.insert(now.begin(), now.end());
+  return now;
+}
+
+QtToolkit::QtToolkit(Drives& drives, const ProgramInfo& program)
+    : noted_(drives), program_(program), logo_(DrawLogo()) {
   QApplication::setWindowIcon(DrawIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral("org.parvex.parvex"));
   // The program ends only through the model; a closed last window is not the end.
   QApplication::setQuitOnLastWindowClosed(false);
-  drives_ = std::make_unique<LinuxDrives>(SystemDiskService(), OwnMediaFolders());
-  mounts_ = std::make_unique<MountMonitor>();
-  if (mounts_->Descriptor() >= 0) {
-    mountsChanged_ = new QSocketNotifier(mounts_->Descriptor(), QSocketNotifier::Read);
-    QObject::connect(mountsChanged_, &QSocketNotifier::activated, [this] {
-      if (mounts_->TakeChanges())
-        refreshDriveLists();
-    });
-  }
+}
+
+void QtToolkit::watchDrives(int descriptor, std::function<bool()> changed) {
+  delete mountsChanged_;
+  mountsChanged_ = nullptr;
+  drivesChanged_ = std::move(changed);
+  if (descriptor < 0)
+    return;
+  mountsChanged_ = new QSocketNotifier(descriptor, QSocketNotifier::Read);
+  QObject::connect(mountsChanged_, &QSocketNotifier::activated, [this] {
+    if (drivesChanged_())
+      refreshDriveLists();
+  });
 }
 
 QtToolkit::~QtToolkit() {
@@ -135,9 +136,7 @@ FormView* QtToolkit::viewOf(const Form& form) const {
 }
 
 FormView* QtToolkit::buildView(Form& form) {
-  auto* view = new FormView(form, logo_);
-  view->setDriveCaptions(
-      [this](const std::string& drive) { return QString::fromStdString(driveCaption(drive)); });
+  auto* view = new FormView(form, logo_, noted_);
   views_.emplace_back(&form, view);
   return view;
 }
@@ -292,7 +291,7 @@ int QtToolkit::messageBox(const std::string& text, int style) {
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   shown.replace(u'\r', u'\n');
   QMessageBox box(ownerWindow());
-  box.setWindowTitle(QString::fromStdString(version().title));
+  box.setWindowTitle(QString::fromStdString(program_.version().title));
   box.setTextFormat(Qt::PlainText);
   box.setText(shown);
   box.setIcon(IconOf(style));
@@ -338,52 +337,6 @@ void QtToolkit::yield() {
   lastEventPass_.start();
 }
 
-std::string QtToolkit::commandLine() const {
-  std::string line;
-  for (std::size_t i = 0; i < arguments_.size(); ++i) {
-    if (i > 0)
-      line += ' ';
-    line += arguments_[i];
-  }
-  return line;
-}
-
-std::string QtToolkit::programFile() const {
-  std::error_code failure;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failure);
-  if (!failure)
-    return self.string();
-  return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
-}
-
-VersionInfo QtToolkit::version() const {
-  VersionInfo info;
-  info.productName = "Parvex";
-  info.fileDescription = "File splitter";
-  info.title = "Parvex";
-  info.legalCopyright = "Copyright \u00a9 the Parvex authors";
-  info.legalTrademarks = "Parvex and its logo belong to the Parvex authors.";
-  info.major = PARVEX_VERSION_MAJOR;
-  info.minor = PARVEX_VERSION_MINOR;
-  info.revision = PARVEX_VERSION_PATCH;
-  return info;
-}
-
-std::string QtToolkit::readSetting(const std::string& app, const std::string& section,
-                                   const std::string& key, const std::string& fallback) {
-  return ReadStoredSetting(app, section, key, fallback);
-}
-
-void QtToolkit::writeSetting(const std::string& app, const std::string& section,
-                             const std::string& key, const std::string& value) {
-  const SettingWrite write = WriteStoredSetting(app, section, key, value);
-  if (!write.saved) {
-    messageBox("Error 75: Path/File access error\rThe setting was not saved: " + write.file +
-                   " is locked or cannot be written.",
-               msgbox::kOkOnly | msgbox::kExclamation);
-  }
-}
-
 std::optional<std::string> QtToolkit::openFileDialog(const FileDialogRequest& request) {
   return RunFileDialog(request, false, ownerWindow());
 }
@@ -392,35 +345,9 @@ std::optional<std::string> QtToolkit::saveFileDialog(const FileDialogRequest& re
   return RunFileDialog(request, true, ownerWindow());
 }
 
-std::vector<std::string> QtToolkit::drives() const {
-  std::vector<std::string> now = drives_->drives();
-  listedDrives_.insert(now.begin(), now.end());
-  return now;
-}
-
-std::string QtToolkit::driveCaption(const std::string& drive) const {
-  return drives_->caption(drive);
-}
-
-std::string QtToolkit::currentDrive() const {
-  return drives_->currentDrive();
-}
-
-bool QtToolkit::diskFreeSpace(const std::string& root, DiskFreeSpace& figures) {
-  return drives_->diskFreeSpace(root, figures);
-}
-
-ReleasedDisk QtToolkit::releaseDisk(const std::string& root) {
-  return drives_->releaseDisk(root);
-}
-
-std::string QtToolkit::findDisk(const ReleasedDisk& released) {
-  return drives_->findDisk(released);
-}
-
 void QtToolkit::refreshDriveLists() {
-  const std::set<std::string> known = listedDrives_;
-  const std::vector<std::string> now = drives();
+  const std::set<std::string> known = noted_.listed();
+  const std::vector<std::string> now = noted_.drives();
   const auto showsRealDrives = [&](const DriveList& list) {
     return std::ranges::all_of(list.drives(),
                                [&](const std::string& name) { return known.contains(name); });
@@ -433,27 +360,6 @@ void QtToolkit::refreshDriveLists() {
         list.setDrives(now);
     });
   }
-}
-
-std::string QtToolkit::shortDate(std::time_t when) const {
-  const QDateTime moment = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(when));
-  return QLocale::system().toString(moment.date(), QLocale::ShortFormat).toStdString();
-}
-
-std::string QtToolkit::shortTime(std::time_t when) const {
-  const QDateTime moment = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(when));
-  const QLocale locale = QLocale::system();
-  QString format = locale.timeFormat(QLocale::ShortFormat);
-  // Hours and minutes on the 24-hour clock; a 12-hour locale gets the plain form.
-  if (format.contains(u'a', Qt::CaseInsensitive) || format.contains(u's')) {
-    format = QStringLiteral("HH:mm");
-  }
-  return locale.toString(moment.time(), format).toStdString();
-}
-
-void QtToolkit::notify(const std::string& summary, const std::string& body) {
-  // Without a notification service the person is told nothing more than before.
-  PostDesktopNotice(summary, body);
 }
 
 void QtToolkit::terminate() {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Toolkit.h"
+#include "platform/Services.h"
 
 class QEventLoop;
 class QSocketNotifier;
@@ -18,23 +18,26 @@ class QWidget;
 
 namespace parvex {
 class Control;
-class LinuxDrives;
-class MountMonitor;
 }  // namespace parvex
 
 namespace parvex::qt {
 
 class FormView;
 
-// The desktop backend: Qt 6 Widgets windows that mirror the model's forms, the desktop's
-// dialogs, settings and file systems. A QApplication must exist for its whole life.
+// The desktop backend: Qt 6 Widgets windows that mirror the model's forms, and the desktop's
+// message boxes and file dialogs. A QApplication must exist for its whole life.
 class QtToolkit final : public Toolkit {
  public:
-  // `arguments` are the program's arguments after its own name, as the shell passed them.
-  explicit QtToolkit(std::vector<std::string> arguments);
+  // The drive lists show `drives`; message boxes carry the title of `program`.
+  QtToolkit(Drives& drives, const ProgramInfo& program);
   ~QtToolkit() override;
   QtToolkit(const QtToolkit&) = delete;
   QtToolkit& operator=(const QtToolkit&) = delete;
+
+  // The desktop's drives as the program should see them: every name they hand out is noted, so
+  // that the toolkit knows a drive list that shows real drives from one a test filled.
+  Drives& drives() { return noted_; }
+  const ProgramInfo& program() const { return program_; }
 
   // The window that shows a form, or null while it has none.
   QWidget* window(const Form& form) const;
@@ -52,25 +55,12 @@ class QtToolkit final : public Toolkit {
   TwipSize screenSize() const override;
   int messageBox(const std::string& text, int style) override;
   void yield() override;
-  std::string commandLine() const override;
-  std::string programFile() const override;
-  VersionInfo version() const override;
-  std::string readSetting(const std::string& app, const std::string& section,
-                          const std::string& key, const std::string& fallback) override;
-  void writeSetting(const std::string& app, const std::string& section, const std::string& key,
-                    const std::string& value) override;
   std::optional<std::string> openFileDialog(const FileDialogRequest& request) override;
   std::optional<std::string> saveFileDialog(const FileDialogRequest& request) override;
-  std::vector<std::string> drives() const override;
-  // What the drive lists show for a drive: a removable disk's label with its mount point.
-  std::string driveCaption(const std::string& drive) const;
-  std::string currentDrive() const override;
-  bool diskFreeSpace(const std::string& root, DiskFreeSpace& figures) override;
-  ReleasedDisk releaseDisk(const std::string& root) override;
-  std::string findDisk(const ReleasedDisk& released) override;
-  std::string shortDate(std::time_t when) const override;
-  std::string shortTime(std::time_t when) const override;
-  void notify(const std::string& summary, const std::string& body) override;
+
+  // The drives may have changed whenever `descriptor` turns readable (a mount table's file);
+  // `changed` reads what it says and tells whether they did. The drive lists follow.
+  void watchDrives(int descriptor, std::function<bool()> changed);
 
  protected:
   [[noreturn]] void terminate() override;
@@ -87,17 +77,39 @@ class QtToolkit final : public Toolkit {
   // program was last told them lists them anew.
   void refreshDriveLists();
 
-  std::vector<std::string> arguments_;
+  // Passes every query on to the desktop's drives and notes the names they list.
+  class NotedDrives final : public Drives {
+   public:
+    explicit NotedDrives(Drives& drives) : drives_(drives) {}
+    std::vector<std::string> drives() const override;
+    std::vector<std::string> captions(const std::vector<std::string>& drives) override {
+      return drives_.captions(drives);
+    }
+    std::string currentDrive() const override { return drives_.currentDrive(); }
+    bool diskFreeSpace(const std::string& root, DiskFreeSpace& figures) override {
+      return drives_.diskFreeSpace(root, figures);
+    }
+    ReleasedDisk releaseDisk(const std::string& root) override { return drives_.releaseDisk(root); }
+    std::string findDisk(const ReleasedDisk& released) override {
+      return drives_.findDisk(released);
+    }
+    // Every drive name handed out so far: a list made only of them shows real drives.
+    const std::set<std::string>& listed() const { return listed_; }
+
+   private:
+    Drives& drives_;
+    mutable std::set<std::string> listed_;
+  };
+
+  NotedDrives noted_;
+  const ProgramInfo& program_;
   QPixmap logo_;
   std::vector<std::pair<const Form*, QPointer<FormView>>> views_;
   std::vector<QPointer<FormView>> leaving_;
   std::vector<std::pair<const Form*, QEventLoop*>> modalLoops_;
   // Frame sizes of a window with a title bar, once the window system has shown one.
   mutable QMargins titledFrame_{4, 28, 4, 4};
-  std::unique_ptr<LinuxDrives> drives_;
-  // Every drive name this toolkit has handed out: a list made only of them shows real drives.
-  mutable std::set<std::string> listedDrives_;
-  std::unique_ptr<MountMonitor> mounts_;
+  std::function<bool()> drivesChanged_;
   QSocketNotifier* mountsChanged_ = nullptr;
   // When a yield last ran the whole event loop.
   QElapsedTimer lastEventPass_;

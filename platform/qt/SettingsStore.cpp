@@ -51,4 +51,19 @@ SettingWrite WriteStoredSetting(const std::string& app, const std::string& secti
   return result;
 }
 
+std::string QtSettings::readSetting(const std::string& app, const std::string& section,
+                                    const std::string& key, const std::string& fallback) {
+  return ReadStoredSetting(app, section, key, fallback);
+}
+
+void QtSettings::writeSetting(const std::string& app, const std::string& section,
+                              const std::string& key, const std::string& value) {
+  const SettingWrite write = WriteStoredSetting(app, section, key, value);
+  if (!write.saved) {
+    ui_.messageBox("Error 75: Path/File access error\rThe setting was not saved: " + write.file +
+                       " is locked or cannot be written.",
+                   msgbox::kOkOnly | msgbox::kExclamation);
+  }
+}
+
 }  // namespace parvex::qt

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/Services.h"
+
 namespace parvex::qt {
 
 // The per-user settings, one file per application in the desktop's configuration folder
@@ -21,5 +23,20 @@ struct SettingWrite {
 // the write give up instead. A stale lock of a program that has died is taken over.
 SettingWrite WriteStoredSetting(const std::string& app, const std::string& section,
                                 const std::string& key, const std::string& value);
+
+// The settings of the Linux desktop program, in the store above. A write that gave up is told in
+// a message box of `ui`.
+class QtSettings final : public Settings {
+ public:
+  explicit QtSettings(Toolkit& ui) : ui_(ui) {}
+
+  std::string readSetting(const std::string& app, const std::string& section,
+                          const std::string& key, const std::string& fallback) override;
+  void writeSetting(const std::string& app, const std::string& section, const std::string& key,
+                    const std::string& value) override;
+
+ private:
+  Toolkit& ui_;
+};
 
 }  // namespace parvex::qt

@@ -99,6 +99,26 @@ DriveQueries DriveQueries::System() {
 Win32Drives::Win32Drives(DriveQueries queries, std::chrono::milliseconds deadline)
     : queries_(std::make_shared<const DriveQueries>(std::move(queries))), deadline_(deadline) {}
 
+std::vector<std::string> Win32Drives::drives() const {
+  return LogicalDrives();
+}
+
+std::vector<std::string> Win32Drives::captions(const std::vector<std::string>& drives) {
+  std::vector<std::string> shown;
+  for (const std::wstring& name : displayNames(drives))
+    shown.push_back(FromWide(name));
+  return shown;
+}
+
+std::string Win32Drives::currentDrive() const {
+  const std::string working = WorkingDrive();
+  if (!working.empty())
+    return working;
+  // A working folder on a network path: the first drive stands in.
+  const std::vector<std::string> all = LogicalDrives();
+  return all.empty() ? std::string("c:") : all.front();
+}
+
 std::vector<std::wstring> Win32Drives::displayNames(const std::vector<std::string>& drives) {
   const auto deadline = std::chrono::steady_clock::now() + deadline_;
   std::vector<std::optional<std::shared_future<std::wstring>>> asked(drives.size());

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Toolkit.h"
+#include "platform/Drives.h"
 #include "platform/WithinDeadline.h"
 
 namespace parvex {
@@ -46,10 +46,19 @@ struct DriveQueries {
 // threads of their own: the window thread waits for them up to a deadline and then goes on
 // without the answer. A drive that has not answered is shown by its name alone, and is not asked
 // for its label again while that query still runs.
-class Win32Drives {
+class Win32Drives final : public Drives {
  public:
   explicit Win32Drives(DriveQueries queries = DriveQueries::System(),
                        std::chrono::milliseconds deadline = kDriveDeadline);
+
+  // The machine's lettered drives.
+  std::vector<std::string> drives() const override;
+  std::vector<std::string> captions(const std::vector<std::string>& drives) override;
+  // The drive of the working folder; the first drive when that is on a network path.
+  std::string currentDrive() const override;
+  bool diskFreeSpace(const std::string& root, DiskFreeSpace& figures) override {
+    return freeSpace(root, figures);
+  }
 
   // How a list shows each drive: "c: [SYSTEM]" with its label in brackets, else "c:". All the
   // labels together take at most one deadline.

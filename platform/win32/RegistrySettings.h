@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/Services.h"
+
 namespace parvex {
 
 // The registry key where the classic runtime kept a program's settings, under
@@ -16,5 +18,18 @@ std::string ReadRegistrySetting(const std::string& app, const std::string& secti
 // registry refused.
 bool WriteRegistrySetting(const std::string& app, const std::string& section,
                           const std::string& key, const std::string& value);
+
+// The Windows program's settings, in the registry as above.
+class RegistrySettings final : public Settings {
+ public:
+  std::string readSetting(const std::string& app, const std::string& section,
+                          const std::string& key, const std::string& fallback) override {
+    return ReadRegistrySetting(app, section, key, fallback);
+  }
+  void writeSetting(const std::string& app, const std::string& section, const std::string& key,
+                    const std::string& value) override {
+    WriteRegistrySetting(app, section, key, value);
+  }
+};
 
 }  // namespace parvex

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/win32/CommandLine.h"
 #include "platform/win32/WideText.h"
 
 namespace parvex {
@@ -87,5 +88,9 @@ std::optional<VersionInfo> ReadVersionResource(const std::string& file) {
   info.revision = LOWORD(fixed->dwFileVersionLS);
   return info;
 }
+
+Win32ProgramInfo::Win32ProgramInfo()
+    : commandLine_(ProgramArguments()),
+      version_(ReadVersionResource(ProgramFilePath()).value_or(VersionInfo{})) {}
 
 }  // namespace parvex

@@ -12,14 +12,14 @@
 #include "app/Program.h"
 #include "app/frmDnDST.h"
 #include "app/frmMain.h"
-#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/headless/Person.h"
 #include "platform/linux/LinuxDrives.h"
 #include "platform/linux/UDisksService.h"
+#include "platform/posix/PosixFileTable.h"
 #include "posix/FakeUDisks.h"
 #include "posix/PrivateMounts.h"
 #include "posix/Watchdog.h"
-#include "split/PosixFileTable.h"
 #include "support/FaultyFileTable.h"
 #include "support/TempFolder.h"
 
@@ -30,20 +30,16 @@ constexpr int kDiskBytes = 65536;
 constexpr int kNextDisk = msgbox::kOkCancel | msgbox::kExclamation;
 
 // The scripted desktop, with this machine's real drives.
-class RealDrivesToolkit final : public headless::HeadlessToolkit {
- public:
-  RealDrivesToolkit(std::unique_ptr<DiskService> service, std::vector<std::string> media)
-      : drives_(std::move(service), std::move(media)) {}
-  std::vector<std::string> drives() const override { return drives_.drives(); }
-  std::string currentDrive() const override { return drives_.currentDrive(); }
-  bool diskFreeSpace(const std::string& root, DiskFreeSpace& figures) override {
-    return drives_.diskFreeSpace(root, figures);
+struct RealDrivesDesktop {
+  RealDrivesDesktop(std::unique_ptr<DiskService> service, std::vector<std::string> media)
+      : drives(std::move(service), std::move(media)) {}
+  Services services() {
+    return {ui, drives, rest.settings, rest.program, rest.dates, rest.notices};
   }
-  ReleasedDisk releaseDisk(const std::string& root) override { return drives_.releaseDisk(root); }
-  std::string findDisk(const ReleasedDisk& released) override { return drives_.findDisk(released); }
 
- private:
-  LinuxDrives drives_;
+  headless::HeadlessToolkit ui;
+  LinuxDrives drives;
+  headless::HeadlessDesktop rest;
 };
 
 class ChangingDisksTest : public ::testing::Test {
@@ -101,15 +97,15 @@ class ChangingDisksTest : public ::testing::Test {
                    << "), so the disk changes are not checked here";
   }
   // The desktop, which outlives the program run on it.
-  RealDrivesToolkit& Desktop(std::unique_ptr<DiskService> service = nullptr) {
-    toolkit_ =
-        std::make_unique<RealDrivesToolkit>(std::move(service), std::vector<std::string>{media});
-    toolkit_->settings()["Parvex/Current Version/ShowSplash"] = "False";
-    return *toolkit_;
+  headless::HeadlessToolkit& Desktop(std::unique_ptr<DiskService> service = nullptr) {
+    desktop_ =
+        std::make_unique<RealDrivesDesktop>(std::move(service), std::vector<std::string>{media});
+    desktop_->rest.settings.values()["Parvex/Current Version/ShowSplash"] = "False";
+    return desktop_->ui;
   }
   void Start(const std::string& commandLine = "") {
-    toolkit_->setCommandLine(commandLine);
-    program_ = std::make_unique<Program>(*toolkit_, files);
+    desktop_->rest.program.setCommandLine(commandLine);
+    program_ = std::make_unique<Program>(desktop_->services(), files);
     program_->Start();
   }
   frmMain& main() { return program_->main(); }
@@ -121,9 +117,9 @@ class ChangingDisksTest : public ::testing::Test {
     person::Click(main().cmdNext);
     person::Click(main().optDirect);
     person::ChooseDrive(main().drvDirect, disks[0]);
-    toolkit_->expectMessage("Please insert a blank disk in drive " + disks[0], msgbox::kOkOnly);
-    toolkit_->expectMessage("You will need to have " + std::to_string(disksNeeded) + " disks.",
-                            msgbox::kOkOnly);
+    desktop_->ui.expectMessage("Please insert a blank disk in drive " + disks[0], msgbox::kOkOnly);
+    desktop_->ui.expectMessage("You will need to have " + std::to_string(disksNeeded) + " disks.",
+                               msgbox::kOkOnly);
     person::Click(main().cmdNext);
     person::Click(main().cmdNext);
   }
@@ -173,12 +169,12 @@ class ChangingDisksTest : public ::testing::Test {
   std::vector<std::string> mounted_;
   std::vector<std::unique_ptr<DeadFuseMount>> dead_;
   std::string refusal_;
-  std::unique_ptr<RealDrivesToolkit> toolkit_;
+  std::unique_ptr<RealDrivesDesktop> desktop_;
   std::unique_ptr<Program> program_;
 };
 
 TEST_F(ChangingDisksTest, TheWizardWritesThreeDisksThatMountUnderThreeFolders) {
-  RealDrivesToolkit& toolkit = Desktop();
+  headless::HeadlessToolkit& toolkit = Desktop();
   InsertFirstDisk(Device("stick1"));
   const std::string source = MakeSource(2 * kDiskBytes + 5000);
   ToSummary(source);
@@ -198,7 +194,7 @@ TEST_F(ChangingDisksTest, TheWizardWritesThreeDisksThatMountUnderThreeFolders) {
 }
 
 TEST_F(ChangingDisksTest, TheBatchFileGoesOnOneMoreDiskWhenTheLastPieceFillsTheLastDisk) {
-  RealDrivesToolkit& toolkit = Desktop();
+  headless::HeadlessToolkit& toolkit = Desktop();
   InsertFirstDisk(Device("stick1"));
   const std::string source = MakeSource(3 * kDiskBytes);
   // The count holds the disk that only the batch file goes on, and its prompt says so.
@@ -239,7 +235,7 @@ TEST_F(ChangingDisksTest, TheQuickSplitLetsTheDiskServiceUnmountAndMountEachDisk
     return disks.back();
   };
   udisks.Start();
-  RealDrivesToolkit& toolkit = Desktop(DiskServiceAt(udisks.Address()));
+  headless::HeadlessToolkit& toolkit = Desktop(DiskServiceAt(udisks.Address()));
   const std::string source = MakeSource(2 * kDiskBytes + 5000);
   toolkit.onModal("frmDnDST", [&](Form& form) {
     auto& dialog = static_cast<frmDnDST&>(form);
@@ -268,7 +264,7 @@ TEST_F(ChangingDisksTest, TheQuickSplitLetsTheDiskServiceUnmountAndMountEachDisk
 }
 
 TEST_F(ChangingDisksTest, AFirstDiskThatDoesNotAnswerIsRefusedAsADriveThatCannotBeRead) {
-  RealDrivesToolkit& toolkit = Desktop();
+  headless::HeadlessToolkit& toolkit = Desktop();
   const std::string stale = InsertDeadDisk("STALE");
   if (stale.empty())
     GTEST_SKIP() << "no FUSE file system can be mounted here (" << DeadDiskRefusal() << ")";
@@ -293,7 +289,7 @@ TEST_F(ChangingDisksTest, AFirstDiskThatDoesNotAnswerIsRefusedAsADriveThatCannot
 TEST_F(ChangingDisksTest, ANextDiskThatDoesNotAnswerIsRefusedAndAskedForAgain) {
   if (const DeadFuseMount probe(folder / "probe"); !probe.mounted())
     GTEST_SKIP() << "no FUSE file system can be mounted here (" << probe.refusal() << ")";
-  RealDrivesToolkit& toolkit = Desktop();
+  headless::HeadlessToolkit& toolkit = Desktop();
   InsertFirstDisk(Device("stick1"));
   const std::string source = MakeSource(2 * kDiskBytes + 5000);
   ToSummary(source);

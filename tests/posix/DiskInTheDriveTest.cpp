@@ -14,9 +14,9 @@
 
 #include "app/Program.h"
 #include "app/frmMain.h"
-#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/headless/Person.h"
-#include "split/PosixFileTable.h"
+#include "platform/posix/PosixFileTable.h"
 #include "support/TempFolder.h"
 
 namespace parvex::testing {
@@ -33,8 +33,11 @@ const char* const kWriteProtected =
 
 // The scripted desktop with one drive whose disks always appear at the same folder, measured by
 // the real file system there.
-class FixedDriveToolkit final : public headless::HeadlessToolkit {
+class FixedDrive final : public Drives {
  public:
+  explicit FixedDrive(std::string drive) : drive_(std::move(drive)) {}
+  std::vector<std::string> drives() const override { return {drive_}; }
+  std::string currentDrive() const override { return drive_; }
   bool diskFreeSpace(const std::string& root, DiskFreeSpace& figures) override {
     struct statvfs disk {};
     if (::statvfs(root.c_str(), &disk) != 0)
@@ -42,8 +45,18 @@ class FixedDriveToolkit final : public headless::HeadlessToolkit {
     figures = {1, disk.f_frsize, disk.f_bavail, disk.f_blocks};
     return true;
   }
-  ReleasedDisk releaseDisk(const std::string& root) override { return {root, root, {}, {}}; }
-  std::string findDisk(const ReleasedDisk& released) override { return released.root; }
+
+ private:
+  std::string drive_;
+};
+
+struct FixedDriveDesktop {
+  explicit FixedDriveDesktop(std::string name) : drive(std::move(name)) {}
+  Services services() { return {ui, drive, rest.settings, rest.program, rest.dates, rest.notices}; }
+
+  headless::HeadlessToolkit ui;
+  FixedDrive drive;
+  headless::HeadlessDesktop rest;
 };
 
 class DiskInTheDriveTest : public ::testing::Test {
@@ -97,13 +110,12 @@ class DiskInTheDriveTest : public ::testing::Test {
   // A fresh desktop with the program started on it.
   void Start() {
     program_.reset();
-    toolkit_ = std::make_unique<FixedDriveToolkit>();
-    toolkit_->settings()["Parvex/Current Version/ShowSplash"] = "False";
-    toolkit_->addDrive(drive, {});
-    program_ = std::make_unique<Program>(*toolkit_, files);
+    desktop_ = std::make_unique<FixedDriveDesktop>(drive);
+    desktop_->rest.settings.values()["Parvex/Current Version/ShowSplash"] = "False";
+    program_ = std::make_unique<Program>(desktop_->services(), files);
     program_->Start();
   }
-  FixedDriveToolkit& toolkit() { return *toolkit_; }
+  headless::HeadlessToolkit& toolkit() { return desktop_->ui; }
   frmMain& main() { return program_->main(); }
   // Through the wizard to the summary, splitting `source` straight to the disk in the drive;
   // `atCount` runs while the count of disks is on show.
@@ -136,7 +148,7 @@ class DiskInTheDriveTest : public ::testing::Test {
   PosixFileTable files;
 
  private:
-  std::unique_ptr<FixedDriveToolkit> toolkit_;
+  std::unique_ptr<FixedDriveDesktop> desktop_;
   std::vector<std::string> mounted_;
   std::string refusal_;
   int made_ = 0;

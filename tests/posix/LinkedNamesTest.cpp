@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/HeadlessServices.h"
+#include "platform/posix/PosixFileTable.h"
 #include "split/BatchText.h"
 #include "split/FileError.h"
 #include "split/Naming.h"
 #include "split/OutputChecks.h"
-#include "split/PosixFileTable.h"
 #include "split/Session.h"
 #include "split/SplitFile.h"
 #include "support/ErrorNumber.h"
@@ -106,6 +106,7 @@ TEST(LinkedNamesTest, AWholeSplitOverLinkedNamesLeavesEveryTargetAlone) {
   desk.Link("../docs/batch.txt", "data.BAT");
   desk.Link("../docs/probe.txt", "data.000");
   headless::HeadlessToolkit ui;
+  headless::HeadlessDesktop desktop;
   SplitJob job;
   job.SourcePath = source;
   job.FileSize = 100;
@@ -113,7 +114,7 @@ TEST(LinkedNamesTest, AWholeSplitOverLinkedNamesLeavesEveryTargetAlone) {
   job.PieceSize = 40;
   job.LastPieceSize = 20;
   job.BasePath = desk.Out("data.");
-  Session session{ui, desk.files, job};
+  Session session{desktop.services(ui), desk.files, job};
   SplitTestWindow window(ui);
 
   CheckOutputNames(session, false);

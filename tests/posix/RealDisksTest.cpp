@@ -15,13 +15,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/HeadlessServices.h"
+#include "platform/posix/PosixFileTable.h"
 #include "posix/PrivateMounts.h"
 #include "split/BatchText.h"
 #include "split/FileError.h"
 #include "split/Naming.h"
 #include "split/OutputChecks.h"
-#include "split/PosixFileTable.h"
 #include "split/Session.h"
 #include "split/SplitFile.h"
 #include "support/ErrorNumber.h"
@@ -129,9 +129,10 @@ struct SplitRig {
   TempFolder sourceFolder;
   std::string source;
   headless::HeadlessToolkit ui;
+  headless::HeadlessDesktop desktop;
   PosixFileTable files;
   SplitJob job;
-  Session session{ui, files, job};
+  Session session{desktop.services(ui), files, job};
   SplitTestWindow window{ui};
 };
 
@@ -177,8 +178,9 @@ TEST(RealDisksTest, AReadOnlyDiskRefusesReplacingAndTheProbe) {
   ASSERT_TRUE(disk.Remount(MS_RDONLY, "size=64k"));
   PosixFileTable files;
   headless::HeadlessToolkit ui;
+  headless::HeadlessDesktop desktop;
   SplitJob job;
-  Session session{ui, files, job};
+  Session session{desktop.services(ui), files, job};
 
   EXPECT_EQ(ErrorNumberOf([&] { files.CheckReplaceable(disk.path() + "/report.001"); }),
             errors::kPermissionDenied);
@@ -258,12 +260,13 @@ TEST(RealDisksTest, AnOldPieceNobodyMayChangeIsRefusedOnTheSummary) {
         GTEST_SKIP() << "this file system (" << folder.path() << ") keeps no " << kept.name
                      << " flag";
       headless::HeadlessToolkit ui;
+      headless::HeadlessDesktop desktop;
       PosixFileTable files;
       SplitJob job;
       job.SourcePath = folder / "data.bin";
       job.BasePath = folder / "backup.";
       job.PieceCount = pieces;
-      Session session{ui, files, job};
+      Session session{desktop.services(ui), files, job};
 
       const int refused = ErrorNumberOf([&] { CheckOutputNames(session, false); });
       SetFlag(keptPiece, kept.flag, false);

@@ -15,13 +15,14 @@
 #include <gtest/gtest.h>
 
 #include "ExpectedBoxes.h"
+#include "LinuxDesktop.h"
 #include "app/Program.h"
 #include "app/frmDnDST.h"
 #include "platform/WithinDeadline.h"
 #include "platform/linux/DiskLocation.h"
+#include "platform/posix/PosixFileTable.h"
 #include "platform/qt/QtToolkit.h"
 #include "posix/PrivateMounts.h"
-#include "split/PosixFileTable.h"
 #include "support/TempFolder.h"
 
 namespace parvex::qt {
@@ -55,8 +56,9 @@ TEST(DeadMountStartTest, TheQuickSplitListsTheDriveAndItsFirstDiskCheckEndsInThe
         const ExpectingBoxes expecting;
         QElapsedTimer clock;
         clock.start();
-        QtToolkit toolkit({source});
-        toolkit.writeSetting("Parvex", "Current Version", "ShowSplash", "False");
+        LinuxDesktop desktop({source});
+        QtToolkit& toolkit = desktop.ui;
+        desktop.settings.writeSetting("Parvex", "Current Version", "ShowSplash", "False");
         toolkit.atEnd([&] { log << "ended " << Within(clock) << std::endl; });
         QElapsedTimer refusing;
         QTimer person;
@@ -103,7 +105,7 @@ TEST(DeadMountStartTest, TheQuickSplitListsTheDriveAndItsFirstDiskCheckEndsInThe
         });
         person.start();
         PosixFileTable files;
-        Program program(toolkit, files);
+        Program program(desktop.services(), files);
         program.Start();
         log << "the program went on after the refusal" << std::endl;
         std::_Exit(EXIT_FAILURE);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LinuxDesktop.h"
 #include "platform/DriveList.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
@@ -51,10 +52,11 @@ TEST(MountedDriveListTest, ADiskMountedAfterStartUpIsListedAndTheChoiceStays) {
   if (!media.ready())
     GTEST_SKIP() << "no media folder of the test's own can be mounted (" << media.refusal()
                  << "), so a disk inserted later cannot be shown here";
-  QtToolkit toolkit{{}};
+  LinuxDesktop desktop;
+  QtToolkit& toolkit = desktop.ui;
   DriveForm form{toolkit};
-  form.drvDisks.setDrives(toolkit.drives());
-  form.drvDisks.setDrive(toolkit.currentDrive());
+  form.drvDisks.setDrives(toolkit.drives().drives());
+  form.drvDisks.setDrive(toolkit.drives().currentDrive());
   const std::string chosen = form.drvDisks.drive();
   form.show();
   QCoreApplication::processEvents();

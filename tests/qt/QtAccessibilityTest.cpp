@@ -11,12 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include "LinuxDesktop.h"
 #include "app/Program.h"
 #include "app/frmDnDST.h"
 #include "app/frmMain.h"
 #include "app/frmWelcome.h"
+#include "platform/posix/PosixFileTable.h"
 #include "platform/qt/QtToolkit.h"
-#include "split/PosixFileTable.h"
 #include "support/TempFolder.h"
 
 namespace parvex::qt {
@@ -71,7 +72,7 @@ int ExpectFocusableNamed(const std::vector<Read>& tree, const std::string& where
 class QtAccessibilityTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    toolkit.writeSetting("Parvex", "Current Version", "ShowSplash", "False");
+    desktop.settings.writeSetting("Parvex", "Current Version", "ShowSplash", "False");
     toolkit.atEnd([] {
       std::fputs("the program ended\n", stderr);
       std::abort();
@@ -86,9 +87,10 @@ class QtAccessibilityTest : public ::testing::Test {
   Read read(const Control& control) { return ReadOf(toolkit.widget(main(), control)); }
 
   testing::TempFolder folder;
-  QtToolkit toolkit{{}};
+  LinuxDesktop desktop;
+  QtToolkit& toolkit = desktop.ui;
   PosixFileTable files;
-  Program program{toolkit, files};
+  Program program{desktop.services(), files};
   QWidget* window = nullptr;
 };
 

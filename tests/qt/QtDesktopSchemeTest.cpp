@@ -10,10 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "LinuxDesktop.h"
 #include "app/Program.h"
 #include "app/frmMain.h"
+#include "platform/posix/PosixFileTable.h"
 #include "platform/qt/QtToolkit.h"
-#include "split/PosixFileTable.h"
 
 namespace parvex::qt {
 namespace {
@@ -36,14 +37,15 @@ TEST(QtDesktopSchemeTest, TheWindowsKeepTheirStyleAndTakeTheDesktopsColours) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
   QApplication::setPalette(DarkPalette());
   {
-    QtToolkit toolkit({});
-    toolkit.writeSetting("Parvex", "Current Version", "ShowSplash", "False");
+    LinuxDesktop desktop;
+    QtToolkit& toolkit = desktop.ui;
+    desktop.settings.writeSetting("Parvex", "Current Version", "ShowSplash", "False");
     toolkit.atEnd([] {
       std::fputs("the program ended\n", stderr);
       std::abort();
     });
     PosixFileTable files;
-    Program program(toolkit, files);
+    Program program(desktop.services(), files);
     program.Start();
     QCoreApplication::processEvents();
     QWidget* window = toolkit.window(program.main());

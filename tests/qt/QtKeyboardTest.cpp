@@ -13,10 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include "LinuxDesktop.h"
 #include "app/Program.h"
 #include "app/frmMain.h"
+#include "platform/posix/PosixFileTable.h"
 #include "platform/qt/QtToolkit.h"
-#include "split/PosixFileTable.h"
 #include "support/TempFolder.h"
 
 namespace parvex::qt {
@@ -25,7 +26,7 @@ namespace {
 class QtKeyboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    toolkit.writeSetting("Parvex", "Current Version", "ShowSplash", "False");
+    desktop.settings.writeSetting("Parvex", "Current Version", "ShowSplash", "False");
     // A key that ends the program would end these tests with them: fail loudly instead.
     toolkit.atEnd([] {
       std::fputs("the program ended on a key\n", stderr);
@@ -53,9 +54,10 @@ class QtKeyboardTest : public ::testing::Test {
   }
 
   testing::TempFolder folder;
-  QtToolkit toolkit{{}};
+  LinuxDesktop desktop;
+  QtToolkit& toolkit = desktop.ui;
   PosixFileTable files;
-  Program program{toolkit, files};
+  Program program{desktop.services(), files};
   QWidget* window = nullptr;
 };
 
@@ -174,10 +176,11 @@ TEST(QtKeyboardDeathTest, EnterOnDoneEndsTheProgramAndKeepsThePieces) {
   const std::string marker = folder / "ended";
   EXPECT_EXIT(
       {
-        QtToolkit toolkit({});
-        toolkit.writeSetting("Parvex", "Current Version", "ShowSplash", "False");
+        LinuxDesktop desktop;
+        QtToolkit& toolkit = desktop.ui;
+        desktop.settings.writeSetting("Parvex", "Current Version", "ShowSplash", "False");
         PosixFileTable files;
-        Program program(toolkit, files);
+        Program program(desktop.services(), files);
         program.Start();
         frmMain& main = program.main();
         QWidget* window = toolkit.window(main);

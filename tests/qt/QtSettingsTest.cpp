@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "ExpectedBoxes.h"
+#include "LinuxDesktop.h"
 #include "platform/qt/QtToolkit.h"
 
 namespace parvex::qt {
@@ -106,12 +107,12 @@ class Watchdog {
 };
 
 TEST(QtSettingsTest, AWriteGivesUpOnALockItCannotTakeAndReadingNeverWaits) {
-  QtToolkit toolkit({});
+  LinuxDesktop desktop;
   for (const Lock& lock : kLocks) {
     SCOPED_TRACE(lock.name);
     const std::string app = std::string("ParvexLock") + (lock.saved ? "Stale" : "Folder");
     const fs::path file = SettingsFileOf(app);
-    toolkit.writeSetting(app, kSection, kKey, "True");
+    desktop.settings.writeSetting(app, kSection, kKey, "True");
     ASSERT_TRUE(fs::exists(file));
     const fs::path lockPath = file.string() + ".lock";
     lock.make(lockPath);
@@ -119,8 +120,8 @@ TEST(QtSettingsTest, AWriteGivesUpOnALockItCannotTakeAndReadingNeverWaits) {
     std::string read;
     {
       const Watchdog watchdog("the settings write");
-      toolkit.writeSetting(app, kSection, kKey, "False");
-      read = toolkit.readSetting(app, kSection, kKey, "missing");
+      desktop.settings.writeSetting(app, kSection, kKey, "False");
+      read = desktop.settings.readSetting(app, kSection, kKey, "missing");
     }
     const std::string& shown = answerer.texts;
     if (lock.saved) {

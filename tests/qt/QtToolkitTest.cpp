@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include "ExpectedBoxes.h"
+#include "LinuxDesktop.h"
+#include "platform/qt/DesktopInfo.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/QtToolkit.h"
 #include "support/TempFolder.h"
@@ -90,7 +92,8 @@ TEST(QtToolkitTest, MessageBoxesShowTheirButtonsAndReturnTheAnswer) {
       {msgbox::kYesNo + msgbox::kQuestion + msgbox::kDefaultButton2, QMessageBox::No,
        QMessageBox::Question, msgbox::kNo},
   };
-  QtToolkit toolkit({});
+  LinuxDesktop desktop;
+  QtToolkit& toolkit = desktop.ui;
   for (const Case& c : cases) {
     QString title;
     QString text;
@@ -113,7 +116,8 @@ TEST(QtToolkitTest, AMessageBoxNoTestExpectsFailsTheTestInsteadOfWaiting) {
   // The statement of a failure check may use no local variable.
   static QtToolkit* toolkit = nullptr;
   static int answer = 0;
-  QtToolkit shown({});
+  LinuxDesktop shownDesktop;
+  QtToolkit& shown = shownDesktop.ui;
   toolkit = &shown;
   EXPECT_NONFATAL_FAILURE(answer = toolkit->messageBox("Surprise", msgbox::kRetryCancel),
                           "a message box no test expects: \"Surprise\"");
@@ -122,14 +126,16 @@ TEST(QtToolkitTest, AMessageBoxNoTestExpectsFailsTheTestInsteadOfWaiting) {
 }
 
 TEST(QtToolkitTest, EscapeAnswersCancel) {
-  QtToolkit toolkit({});
+  LinuxDesktop desktop;
+  QtToolkit& toolkit = desktop.ui;
   WhenShown<QMessageBox>([](QMessageBox& box) { box.escapeButton()->click(); });
   EXPECT_EQ(toolkit.messageBox("Retry?", msgbox::kRetryCancel), msgbox::kCancel);
 }
 
 // A question whose second button is the default: Enter and Esc both answer No.
 TEST(QtToolkitTest, EnterAndEscapeAnswerNoToAQuestionWhoseDefaultIsNo) {
-  QtToolkit toolkit({});
+  LinuxDesktop desktop;
+  QtToolkit& toolkit = desktop.ui;
   for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
     WhenShown<QMessageBox>([key](QMessageBox& box) { QTest::keyClick(&box, key); });
     EXPECT_EQ(
@@ -140,12 +146,16 @@ TEST(QtToolkitTest, EnterAndEscapeAnswerNoToAQuestionWhoseDefaultIsNo) {
 }
 
 TEST(QtToolkitTest, SettingsKeepTheirTextsPerApplicationAndSection) {
-  QtToolkit toolkit({});
-  EXPECT_EQ(toolkit.readSetting("ParvexTest", "Current Version", "ShowSplash", "True"), "True");
-  toolkit.writeSetting("ParvexTest", "Current Version", "ShowSplash", "False");
-  EXPECT_EQ(toolkit.readSetting("ParvexTest", "Current Version", "ShowSplash", "True"), "False");
-  EXPECT_EQ(toolkit.readSetting("ParvexTest", "Other Section", "ShowSplash", "True"), "True");
-  EXPECT_EQ(toolkit.readSetting("OtherApp", "Current Version", "ShowSplash", "True"), "True");
+  LinuxDesktop desktop;
+  EXPECT_EQ(desktop.settings.readSetting("ParvexTest", "Current Version", "ShowSplash", "True"),
+            "True");
+  desktop.settings.writeSetting("ParvexTest", "Current Version", "ShowSplash", "False");
+  EXPECT_EQ(desktop.settings.readSetting("ParvexTest", "Current Version", "ShowSplash", "True"),
+            "False");
+  EXPECT_EQ(desktop.settings.readSetting("ParvexTest", "Other Section", "ShowSplash", "True"),
+            "True");
+  EXPECT_EQ(desktop.settings.readSetting("OtherApp", "Current Version", "ShowSplash", "True"),
+            "True");
 }
 
 TEST(QtToolkitTest, EndingTheProgramRunsTheEndHooksKeepsTheSettingsAndExits) {
@@ -153,36 +163,37 @@ TEST(QtToolkitTest, EndingTheProgramRunsTheEndHooksKeepsTheSettingsAndExits) {
   const std::string marker = std::string(std::getenv("PARVEX_QT_TEST_SETTINGS")) + "/closed";
   EXPECT_EXIT(
       {
-        QtToolkit toolkit({});
+        LinuxDesktop desktop;
+        QtToolkit& toolkit = desktop.ui;
         toolkit.atEnd([&marker] { std::ofstream(marker) << "files closed"; });
-        toolkit.writeSetting("ParvexEndTest", "Current Version", "ShowSplash", "0");
+        desktop.settings.writeSetting("ParvexEndTest", "Current Version", "ShowSplash", "0");
         toolkit.endProgram();
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_TRUE(std::filesystem::exists(marker));
-  QtToolkit toolkit({});
-  EXPECT_EQ(toolkit.readSetting("ParvexEndTest", "Current Version", "ShowSplash", "True"), "0");
+  LinuxDesktop desktop;
+  EXPECT_EQ(desktop.settings.readSetting("ParvexEndTest", "Current Version", "ShowSplash", "True"),
+            "0");
 }
 
 TEST(QtToolkitTest, TheCommandLineIsTheArgumentsJoinedBySingleSpaces) {
-  EXPECT_EQ(QtToolkit({}).commandLine(), "");
-  EXPECT_EQ(QtToolkit({"/home/anna/big file.zip"}).commandLine(), "/home/anna/big file.zip");
-  EXPECT_EQ(QtToolkit({"\"a b\"", "-style", "c"}).commandLine(), "\"a b\" -style c");
+  EXPECT_EQ(QtProgramInfo({}).commandLine(), "");
+  EXPECT_EQ(QtProgramInfo({"/home/anna/big file.zip"}).commandLine(), "/home/anna/big file.zip");
+  EXPECT_EQ(QtProgramInfo({"\"a b\"", "-style", "c"}).commandLine(), "\"a b\" -style c");
 }
 
 TEST(QtToolkitTest, TheProgramFileIsThisExecutable) {
-  const QtToolkit toolkit({});
-  EXPECT_EQ(std::filesystem::path(toolkit.programFile()),
+  const QtProgramInfo program({});
+  EXPECT_EQ(std::filesystem::path(program.programFile()),
             std::filesystem::canonical("/proc/self/exe"));
 }
 
 TEST(QtToolkitTest, ShortTimesShowHoursAndMinutesOnThe24HourClock) {
-  const QtToolkit toolkit({});
+  const QtDateFormats dates;
   const QDateTime afternoon(QDate(2001, 2, 3), QTime(16, 5, 9));
-  const std::string time =
-      toolkit.shortTime(static_cast<std::time_t>(afternoon.toSecsSinceEpoch()));
+  const std::string time = dates.shortTime(static_cast<std::time_t>(afternoon.toSecsSinceEpoch()));
   EXPECT_TRUE(time == "16:05" || time == "16.05") << time;
-  EXPECT_FALSE(toolkit.shortDate(static_cast<std::time_t>(afternoon.toSecsSinceEpoch())).empty());
+  EXPECT_FALSE(dates.shortDate(static_cast<std::time_t>(afternoon.toSecsSinceEpoch())).empty());
 }
 
 TEST(QtToolkitTest, FileDialogRequestsMapOntoThisSystem) {
@@ -227,7 +238,8 @@ class FileDialogTest : public ::testing::Test {
 
   TempFolder folder;
   FileDialogRequest request;
-  QtToolkit toolkit{{}};
+  LinuxDesktop desktop;
+  QtToolkit& toolkit = desktop.ui;
 };
 
 TEST_F(FileDialogTest, TheOpenDialogShowsEveryFileAndReturnsTheChoice) {

@@ -20,7 +20,9 @@
 #include <QWindow>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,9 @@
 #include "platform/ProgressBar.h"
 #include "platform/TextBox.h"
 #include "platform/linux/DiskLocation.h"
+#include "platform/linux/LinuxDrives.h"
+#include "platform/linux/UDisksService.h"
+#include "platform/qt/DesktopInfo.h"
 #include "platform/qt/FormView.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/qt/Widgets.h"
@@ -43,6 +48,30 @@
 
 namespace parvex::qt {
 namespace {
+
+// This machine's drives, with the labels a test gives some of them.
+class LabelledDrives final : public Drives {
+ public:
+  explicit LabelledDrives(Drives& drives) : drives_(drives) {}
+  std::vector<std::string> drives() const override { return drives_.drives(); }
+  std::vector<std::string> captions(const std::vector<std::string>& names) override {
+    std::vector<std::string> shown = drives_.captions(names);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (const auto label = labels.find(names[i]); label != labels.end())
+        shown[i] = label->second;
+    }
+    return shown;
+  }
+  std::string currentDrive() const override { return drives_.currentDrive(); }
+  bool diskFreeSpace(const std::string& root, DiskFreeSpace& figures) override {
+    return drives_.diskFreeSpace(root, figures);
+  }
+
+  std::map<std::string, std::string> labels;
+
+ private:
+  Drives& drives_;
+};
 
 class TestForm : public Form {
  public:
@@ -82,7 +111,10 @@ class QtViewTest : public ::testing::Test {
     return dynamic_cast<Widget*>(toolkit.widget(form, control));
   }
 
-  QtToolkit toolkit{{}};
+  QtProgramInfo program{{}};
+  LinuxDrives machineDrives{SystemDiskService(), OwnMediaFolders()};
+  LabelledDrives drives{machineDrives};
+  QtToolkit toolkit{drives, program};
   TestForm form{toolkit};
   QWidget* window = nullptr;
 };
@@ -314,7 +346,7 @@ TEST_F(QtViewTest, OpeningADriveListReadsTheDrivesMountedNow) {
   EXPECT_EQ(combo->findText(mounted), -1);
   combo->showPopup();
   EXPECT_NE(combo->findText(mounted), -1);
-  EXPECT_EQ(form.drvDisks.drives(), toolkit.drives());
+  EXPECT_EQ(form.drvDisks.drives(), toolkit.drives().drives());
   EXPECT_EQ(combo->findText("/media/stick"), -1) << "a drive that is gone leaves the list";
   EXPECT_EQ(form.drvDisks.drive(), "/") << "the choice stays";
   EXPECT_EQ(combo->currentText(), "/");
@@ -408,13 +440,9 @@ TEST_F(QtViewTest, AModalDialogWithNoWindowOfOursOnShowStandsAloneInTheTaskBar) 
 }
 
 TEST_F(QtViewTest, ADriveListShowsLabelsButChoosesByName) {
-  auto* view = dynamic_cast<FormView*>(window);
-  ASSERT_NE(view, nullptr);
   const std::string disk = "/media/anna/3A1F-0C22";
   const QString caption = QStringLiteral("Holiday pictures of 2024 (/media/anna/3A1F-0C22)");
-  view->setDriveCaptions([&](const std::string& drive) {
-    return drive == disk ? caption : QString::fromStdString(drive);
-  });
+  drives.labels[disk] = caption.toStdString();
   form.drvDisks.setDrives({"/", disk});
   auto* combo = widgetOf<QComboBox>(form.drvDisks);
   ASSERT_NE(combo, nullptr);

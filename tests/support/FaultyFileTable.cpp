@@ -116,6 +116,41 @@ void FaultyFileTable::CheckReplaceable(const std::string& path) {
       [&](int) { inner_.CheckReplaceable(path); });
 }
 
+// What the caller's own callbacks throw (a refusal of a listed name) is no failure of the listing.
+void FaultyFileTable::ListFolder(const std::string& folder, const FolderVisitor& visitor) {
+  bool inCaller = false;
+  const FolderVisitor passed{[&](std::string_view name) {
+                               inCaller = true;
+                               const bool wanted = visitor.wants(name);
+                               inCaller = false;
+                               return wanted;
+                             },
+                             [&](const FolderEntry& entry) {
+                               inCaller = true;
+                               visitor.take(entry);
+                               inCaller = false;
+                             }};
+  const std::size_t at = log_.size();
+  try {
+    Run(FileOp::ListFolder, "ListFolder " + folder,
+        [&](int) { inner_.ListFolder(folder, passed); });
+  } catch (const FileError&) {
+    if (inCaller)
+      log_[at].erase(log_[at].find(" !"));
+    throw;
+  }
+}
+
+void FaultyFileTable::OpenFolder(const std::string& folder) {
+  Run(FileOp::OpenFolder, "OpenFolder " + folder, [&](int) { inner_.OpenFolder(folder); });
+}
+
+bool FaultyFileTable::CreateInFolder(FileNumber file, const std::string& name,
+                                     const std::optional<FileIdentity>& keep) {
+  return Run(FileOp::CreateInFolder, "CreateInFolder " + SlotText(file) + " " + name,
+             [&](int) { return inner_.CreateInFolder(file, name, keep); });
+}
+
 void FaultyFileTable::Read(FileNumber file, std::int64_t position, std::span<char> buffer) {
   Run(FileOp::Read, TransferText("Read", file, position, buffer.size()), [&](int occurrence) {
     if (std::find(shortReads_.begin(), shortReads_.end(), occurrence) != shortReads_.end()) {

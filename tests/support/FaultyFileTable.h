@@ -29,6 +29,9 @@ enum class FileOp {
   CloseAll,
   CheckReplaceable,
   Delete,
+  ListFolder,
+  OpenFolder,
+  CreateInFolder,
   CopyRange
 };
 
@@ -54,8 +57,9 @@ class FaultyFileTable final : public FileTable {
   // Calls of `op` so far, failed ones included.
   int Calls(FileOp op) const;
   // Every call of the operations above in order, as "CreateOrReplace 2 /path", "Write 2 @1 32767",
-  // "Close 2", "CloseAll", "CheckReplaceable /path", "Rename /from /to"; a call that threw ends in
-  // " !" and its error number, as "Write 2 @1 5 !61".
+  // "Close 2", "CloseAll", "CheckReplaceable /path", "Rename /from /to", "ListFolder /folder/",
+  // "OpenFolder /folder/", "CreateInFolder 2 name"; a call that threw ends in " !" and its error
+  // number, as "Write 2 @1 5 !61". An injected listing failure comes before the first name.
   std::vector<std::string> Log() const { return log_; }
 
   std::int64_t Length(const std::string& path) override;
@@ -66,6 +70,14 @@ class FaultyFileTable final : public FileTable {
   void CreateNew(FileNumber file, const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
   void CheckReplaceable(const std::string& path) override;
+  void ListFolder(const std::string& folder, const FolderVisitor& visitor) override;
+  void OpenFolder(const std::string& folder) override;
+  void CloseFolder() override { inner_.CloseFolder(); }
+  bool CreateInFolder(FileNumber file, const std::string& name,
+                      const std::optional<FileIdentity>& keep) override;
+  std::optional<FileStamp> StampInFolder(const std::string& name) override {
+    return inner_.StampInFolder(name);
+  }
   void Read(FileNumber file, std::int64_t position, std::span<char> buffer) override;
   void Write(FileNumber file, std::int64_t position, std::span<const char> data) override;
   bool CopyRange(FileNumber from, std::int64_t fromPosition, FileNumber to, std::int64_t toPosition,

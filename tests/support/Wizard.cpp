@@ -3,13 +3,13 @@
 namespace parvex::testing {
 
 WizardTest::WizardTest() {
-  toolkit.settings()[kShowSplashKey] = "False";
-  toolkit.addDrive(folder.path(), {});
+  desktop.settings.values()[kShowSplashKey] = "False";
+  desktop.drives.addDrive(folder.path(), {});
 }
 
 void WizardTest::Start(const std::string& commandLine) {
-  toolkit.setCommandLine(commandLine);
-  program_ = std::make_unique<Program>(toolkit, files);
+  desktop.program.setCommandLine(commandLine);
+  program_ = std::make_unique<Program>(desktop.services(toolkit), files);
   program_->Start();
 }
 

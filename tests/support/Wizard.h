@@ -7,7 +7,7 @@
 
 #include "app/Program.h"
 #include "app/frmMain.h"
-#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/headless/Person.h"
 #include "split/HostFileTable.h"
 #include "support/FaultyFileTable.h"
@@ -36,6 +36,7 @@ class WizardTest : public ::testing::Test {
   void Back() { person::Click(main().cmdBack); }
 
   headless::HeadlessToolkit toolkit;
+  headless::HeadlessDesktop desktop;
   HostFileTable disk;
   FaultyFileTable files{disk};
   TempFolder folder;

@@ -9,12 +9,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Program.h"
 #include "app/frmMain.h"
-#include "platform/FolderNames.h"
-#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/headless/Person.h"
 #include "platform/win32/Drives.h"
 #include "platform/win32/WideText.h"
@@ -33,19 +33,26 @@ const std::string kWriteProtected = "b:";
 // A 3½-inch disk holds 1474560 bytes; anything much larger is no floppy.
 constexpr std::int64_t kLargestFloppy = 2 * 1474560;
 
-// The headless person, with the machine's own drives, free-space query and disk changes.
-class RealDrivesToolkit final : public headless::HeadlessToolkit {
+// The machine's own drives, free-space query and disk changes; a lettered drive keeps its letter
+// from disk to disk, as the defaults of Drives say.
+class MachineDrives final : public Drives {
  public:
   std::vector<std::string> drives() const override { return LogicalDrives(); }
   std::string currentDrive() const override { return WorkingDrive(); }
   bool diskFreeSpace(const std::string& root, DiskFreeSpace& figures) override {
     return DriveFreeSpace(root, figures);
   }
-  // A lettered drive keeps its letter from disk to disk, as the toolkit's defaults say.
-  ReleasedDisk releaseDisk(const std::string& root) override { return Toolkit::releaseDisk(root); }
-  std::string findDisk(const ReleasedDisk& released) override {
-    return Toolkit::findDisk(released);
+};
+
+// The headless person on the machine's drives.
+struct RealDrivesDesktop {
+  Services services() {
+    return {ui, drives, rest.settings, rest.program, rest.dates, rest.notices};
   }
+
+  headless::HeadlessToolkit ui;
+  MachineDrives drives;
+  headless::HeadlessDesktop rest;
 };
 
 // Takes the disk out: moves what the drive holds into `kept`, so that the drive is blank again.
@@ -94,8 +101,8 @@ std::optional<DiskBytes> BlankFloppyIn(const std::string& drive, std::string& wh
 }
 
 // The wizard up to page 2, direct to disks in `drive`, and on through the first-disk check.
-void ToRecombiningPageOn(const std::string& drive, RealDrivesToolkit& toolkit, frmMain& main,
-                         const std::string& source, int disks) {
+void ToRecombiningPageOn(const std::string& drive, headless::HeadlessToolkit& toolkit,
+                         frmMain& main, const std::string& source, int disks) {
   person::Click(main.cmdNext);
   person::Type(main.txtFTSName, source);
   person::Click(main.cmdNext);
@@ -121,10 +128,11 @@ TEST(EmulatedFloppyTest, PiecesGoOntoTheDisksAndTheBatchFileJoinsThemInCmd) {
   const std::string bytes = PatternBytes(disk.free * 2 + 50000);
   WriteFile(source, bytes);
 
-  RealDrivesToolkit toolkit;
-  toolkit.settings()[kShowSplashKey] = "False";
+  RealDrivesDesktop desktop;
+  headless::HeadlessToolkit& toolkit = desktop.ui;
+  desktop.rest.settings.values()[kShowSplashKey] = "False";
   HostFileTable files;
-  Program program(toolkit, files);
+  Program program(desktop.services(), files);
   program.Start();
   frmMain& main = program.main();
   ToRecombiningPageOn(kFloppy, toolkit, main, source, 3);
@@ -161,10 +169,11 @@ TEST(EmulatedFloppyTest, AWriteProtectedDiskIsRefusedByTheProbeWithPermissionDen
   const std::string source = folder / "msie301.zip";
   WriteFile(source, PatternBytes(blank->free + 1000));
 
-  RealDrivesToolkit toolkit;
-  toolkit.settings()[kShowSplashKey] = "False";
+  RealDrivesDesktop desktop;
+  headless::HeadlessToolkit& toolkit = desktop.ui;
+  desktop.rest.settings.values()[kShowSplashKey] = "False";
   HostFileTable files;
-  Program program(toolkit, files);
+  Program program(desktop.services(), files);
   program.Start();
   frmMain& main = program.main();
   ToRecombiningPageOn(kWriteProtected, toolkit, main, source, 2);
@@ -174,7 +183,13 @@ TEST(EmulatedFloppyTest, AWriteProtectedDiskIsRefusedByTheProbeWithPermissionDen
   person::Click(main.cmdNext);
   EXPECT_EQ(toolkit.pendingMessages(), 0u);
   ExpectState(main, WizardState::OutputName);
-  EXPECT_EQ(NamesInFolder("b:\\"), std::vector<std::string>());
+  std::vector<std::string> names;
+  files.ListFolder("b:\\", {[&](std::string_view name) {
+                              names.emplace_back(name);
+                              return false;
+                            },
+                            [](const FolderEntry&) {}});
+  EXPECT_EQ(names, std::vector<std::string>());
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <memory>
 #include <thread>
 
+#include "platform/win32/Win32FileTable.h"
 #include "split/FileError.h"
 #include "split/OutputSetLock.h"
-#include "split/Win32FileTable.h"
 #include "support/TempFolder.h"
 
 namespace parvex {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/win32/WideText.h"
+#include "platform/win32/Win32FileTable.h"
 #include "split/FileError.h"
-#include "split/Win32FileTable.h"
 #include "support/ErrorNumber.h"
 #include "support/TempFolder.h"
 

@@ -18,8 +18,8 @@
 #include "platform/Accessible.h"
 #include "platform/Label.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/Win32FileTable.h"
 #include "split/Session.h"
-#include "split/Win32FileTable.h"
 
 namespace parvex::win32 {
 namespace {
@@ -129,7 +129,7 @@ class NameLabelsTest : public ::testing::Test {
   TestToolkit ui;
   Win32FileTable files;
   SplitJob job;
-  Session session{ui, files, job};
+  Session session{ui.services(), files, job};
   frmMain main{session};
 };
 

@@ -455,13 +455,13 @@ TEST_F(WindowBackendTest, DriveListsFollowDrivesThatComeAndGoAndKeepTheChosenOne
     volume.dbcv_unitmask = DWORD{1} << (letter - 'a');
     SendMessageW(ui.window(form), WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(&volume));
   };
-  ui.driveNames = {"a:", "c:", "e:"};
+  ui.testDrives.driveNames = {"a:", "c:", "e:"};
   tell(DBT_DEVICEARRIVAL, 'e');
-  EXPECT_EQ(form.drvDisks.drives(), ui.driveNames);
+  EXPECT_EQ(form.drvDisks.drives(), ui.testDrives.driveNames);
   EXPECT_EQ(ItemsOf(list), (std::vector<std::wstring>{L"a:", L"c:", L"e:"}));
   EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 1);
   // The chosen drive goes: it stays chosen, and listed, so nothing changes under the person.
-  ui.driveNames = {"a:", "e:"};
+  ui.testDrives.driveNames = {"a:", "e:"};
   tell(DBT_DEVICEREMOVECOMPLETE, 'c');
   EXPECT_EQ(form.drvDisks.drive(), "c:");
   EXPECT_EQ(ItemsOf(list), (std::vector<std::wstring>{L"a:", L"e:", L"c:"}));
@@ -482,7 +482,7 @@ TEST_F(WindowBackendTest, ADriveThatDoesNotAnswerIsListedByItsNameAlone) {
   };
   queries.freeSpace = [](const std::string&, DiskFreeSpace&) { return false; };
   Win32Drives service(queries, std::chrono::milliseconds(100));
-  ui.driveService = &service;
+  ui.testDrives.driveService = &service;
   TestForm dialog(ui);
   dialog.show();
   settle();
@@ -491,7 +491,7 @@ TEST_F(WindowBackendTest, ADriveThatDoesNotAnswerIsListedByItsNameAlone) {
   EXPECT_TRUE(IsWindowVisible(ui.window(dialog)));
   dialog.unload();
   settle();
-  ui.driveService = nullptr;
+  ui.testDrives.driveService = nullptr;
   gate->set_value();
 }
 

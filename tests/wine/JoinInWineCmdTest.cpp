@@ -20,11 +20,11 @@
 #include "app/Program.h"
 #include "app/frmMain.h"
 #include "fuzz/Properties.h"
-#include "platform/headless/HeadlessToolkit.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/headless/Person.h"
+#include "platform/posix/PosixFileTable.h"
 #include "split/BatchText.h"
 #include "split/Naming.h"
-#include "split/PosixFileTable.h"
 #include "support/TempFolder.h"
 
 namespace parvex::testing {
@@ -110,13 +110,13 @@ class Split {
     // Two bytes a piece and a last one of one byte, so that a lost or doubled byte shows.
     bytes_ = PatternBytes(2 * std::int64_t{pieceCount} - 1, static_cast<std::uint32_t>(pieceCount));
     WriteFile(source_, bytes_);
-    toolkit_.settings()["Parvex/Current Version/ShowSplash"] = "False";
-    toolkit_.addDrive(scratch_.path(), {});
+    desktop_.settings.values()["Parvex/Current Version/ShowSplash"] = "False";
+    desktop_.drives.addDrive(scratch_.path(), {});
     if (pieceCount == 1) {
       WriteOnePiece(form, outputName);
       return;
     }
-    program_ = std::make_unique<Program>(toolkit_, files_);
+    program_ = std::make_unique<Program>(desktop_.services(toolkit_), files_);
     program_->Start();
     frmMain& main = program_->main();
     Next();
@@ -177,6 +177,7 @@ class Split {
 
   TempFolder scratch_;  // the files' folder and cmd's output beside it
   headless::HeadlessToolkit toolkit_;
+  headless::HeadlessDesktop desktop_;
   PosixFileTable files_;
   std::unique_ptr<Program> program_;
   std::string folder_;

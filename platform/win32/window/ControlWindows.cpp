@@ -280,7 +280,7 @@ void FormWindow::mirrorKind(View& view) {
 void FormWindow::refreshDriveLists() {
   if (form_ == nullptr)
     return;
-  const std::vector<std::string> now = toolkit_.drives();
+  const std::vector<std::string> now = toolkit_.drives().drives();
   for (const auto& view : views_) {
     // The chosen drive stays chosen, listed even when it has gone (the model keeps it).
     if (form_ != nullptr && view->control->kind() == ControlKind::DriveList) {
@@ -298,8 +298,10 @@ void FormWindow::mirrorDrives(View& view) {
     names.push_back(list.drive());
   if (names != view.drives) {
     SendMessageW(view.window, CB_RESETCONTENT, 0, 0);
-    for (const std::wstring& shown : toolkit_.driveDisplayNames(names))
-      SendMessageW(view.window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+    for (const std::string& shown : toolkit_.drives().captions(names)) {
+      const std::wstring wide = ToWide(shown);
+      SendMessageW(view.window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    }
     view.drives = std::move(names);
     const RECT place = placeOf(view);
     SetWindowPos(view.window, nullptr, 0, 0, place.right - place.left, place.bottom - place.top,

@@ -21,7 +21,8 @@ constexpr ULONGLONG kMessagePassMilliseconds = 10;
 
 }  // namespace
 
-WindowToolkit::WindowToolkit(HINSTANCE instance) : instance_(instance) {
+WindowToolkit::WindowToolkit(HINSTANCE instance, Drives& drives, const ProgramInfo& program)
+    : instance_(instance), drives_(drives), program_(program) {
   INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                 ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
@@ -230,7 +231,7 @@ TwipSize WindowToolkit::screenSize() const {
 int WindowToolkit::messageBox(const std::string& text, int style) {
   showLatestFigures();
   // The text goes as it is: the system's box breaks lines at a lone carriage return too.
-  return MessageBoxW(ownerWindow(), ToWide(text).c_str(), ToWide(version().title).c_str(),
+  return MessageBoxW(ownerWindow(), ToWide(text).c_str(), ToWide(program_.version().title).c_str(),
                      static_cast<UINT>(style));
 }
 
@@ -249,13 +250,6 @@ void WindowToolkit::yield() {
     }
     dispatch(message);
   }
-}
-
-std::vector<std::wstring> WindowToolkit::driveDisplayNames(const std::vector<std::string>& drives) {
-  std::vector<std::wstring> names;
-  for (const std::string& drive : drives)
-    names.push_back(ToWide(drive));
-  return names;
 }
 
 void WindowToolkit::terminate() {

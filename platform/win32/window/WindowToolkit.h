@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Toolkit.h"
+#include "platform/Services.h"
 
 namespace parvex {
 class Control;
@@ -17,16 +17,19 @@ namespace parvex::win32 {
 class FormWindow;
 
 // The window half of the Windows backend: every form a window of the system's own controls,
-// modal showings as nested message loops, yields, message boxes and the program's end. The
-// desktop services (command line, settings, dialogs, drives) are left to a subclass.
+// modal showings as nested message loops, yields, message boxes and the program's end. The file
+// dialogs are left to a subclass.
 class WindowToolkit : public Toolkit {
  public:
-  explicit WindowToolkit(HINSTANCE instance);
+  // The drive lists show `drives`; message boxes carry the title of `program`.
+  WindowToolkit(HINSTANCE instance, Drives& drives, const ProgramInfo& program);
   ~WindowToolkit() override;
   WindowToolkit(const WindowToolkit&) = delete;
   WindowToolkit& operator=(const WindowToolkit&) = delete;
 
   HINSTANCE instance() const { return instance_; }
+  Drives& drives() const { return drives_; }
+  const ProgramInfo& program() const { return program_; }
   // Handles messages until the program ends; returns only if the message queue is closed.
   void run();
 
@@ -49,9 +52,6 @@ class WindowToolkit : public Toolkit {
   int messageBox(const std::string& text, int style) override;
   void yield() override;
 
-  // How a drive list shows each of these drives; by name alone unless the desktop knows more.
-  virtual std::vector<std::wstring> driveDisplayNames(const std::vector<std::string>& drives);
-
  protected:
   [[noreturn]] void terminate() override;
 
@@ -71,6 +71,8 @@ class WindowToolkit : public Toolkit {
   void endModal(const Form& form);
 
   HINSTANCE instance_;
+  Drives& drives_;
+  const ProgramInfo& program_;
   HWND hiddenOwner_ = nullptr;
   std::vector<std::pair<const Form*, std::unique_ptr<FormWindow>>> windows_;
   // Unloaded windows, destroyed once no message of theirs is being handled.

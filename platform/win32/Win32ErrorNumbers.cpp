@@ -1,4 +1,4 @@
-#include "split/Win32ErrorNumbers.h"
+#include "platform/win32/Win32ErrorNumbers.h"
 
 #include <windows.h>
 

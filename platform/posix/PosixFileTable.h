@@ -30,6 +30,12 @@ class PosixFileTable final : public FileTable {
   void CreateNew(FileNumber file, const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
   void CheckReplaceable(const std::string& path) override;
+  void ListFolder(const std::string& folder, const FolderVisitor& visitor) override;
+  void OpenFolder(const std::string& folder) override;
+  void CloseFolder() override;
+  bool CreateInFolder(FileNumber file, const std::string& name,
+                      const std::optional<FileIdentity>& keep) override;
+  std::optional<FileStamp> StampInFolder(const std::string& name) override;
   void Read(FileNumber file, std::int64_t position, std::span<char> buffer) override;
   void Write(FileNumber file, std::int64_t position, std::span<const char> data) override;
   bool CopyRange(FileNumber from, std::int64_t fromPosition, FileNumber to, std::int64_t toPosition,
@@ -47,13 +53,12 @@ class PosixFileTable final : public FileTable {
   int& Slot(FileNumber file);
   int OpenDescriptor(FileNumber file) const;
   void Open(FileNumber file, const std::string& path, int flags);
+  bool ReplaceAt(FileNumber file, int folder, const char* name, const std::string& path,
+                 const std::optional<FileIdentity>& keep);
 
   std::array<int, 2> descriptors_{-1, -1};
+  int folder_ = -1;  // the held folder
+  std::string folderPath_;
 };
-
-// Whether the file `name` in the folder open as `folder` may be one that the system keeps from
-// being emptied or removed (immutable, append-only): true unless its file system tells that it is
-// neither, in one look that opens nothing.
-bool MayBeKeptAsItIs(int folder, const char* name);
 
 }  // namespace parvex

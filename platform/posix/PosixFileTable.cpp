@@ -1,13 +1,18 @@
-#include "split/PosixFileTable.h"
+#include "platform/posix/PosixFileTable.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/types.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
+#include <string_view>
 #include <utility>
 
 #include "split/FileError.h"
@@ -101,6 +106,11 @@ FileIdentity IdentityOf(const struct stat& info) {
                       static_cast<std::uint64_t>(info.st_ino)};
 }
 
+FileStamp StampOf(const struct stat& info) {
+  return FileStamp{static_cast<std::int64_t>(info.st_size), IdentityOf(info),
+                   std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
 // What copy_file_range says when it cannot copy between two files at all: another file system
 // (on older kernels), a kind of file or file system it does not handle, or no such call.
 bool KernelCannotCopy(int error) {
@@ -148,6 +158,7 @@ bool IsKeptAsItIs(const std::string& path) {
 }  // namespace
 
 PosixFileTable::~PosixFileTable() {
+  CloseFolder();
   for (int& descriptor : descriptors_) {
     if (descriptor >= 0) {
       ::close(std::exchange(descriptor, -1));
@@ -217,28 +228,41 @@ void PosixFileTable::CreateOrReplace(FileNumber file, const std::string& path) {
 }
 
 // The name is opened for writing before it is emptied, so that one look at the open file tells
-// whether it is `keep` or has other names; a new piece costs no lookup of its own. A link (which
-// O_NOFOLLOW refuses) or a file with other names is unlinked and the name opened once more;
-// should a link appear in between, O_NOFOLLOW refuses it.
+// whether it is `keep` or has other names. A link (which O_NOFOLLOW refuses) or a file with other
+// names is unlinked and the name opened once more; should a link appear in between, O_NOFOLLOW
+// refuses it.
 bool PosixFileTable::CreateOrReplaceUnless(FileNumber file, const std::string& path,
                                            const std::optional<FileIdentity>& keep) {
   RequireUsableName(path);
   Close(file);
+  return ReplaceAt(file, AT_FDCWD, path.c_str(), path, keep);
+}
+
+// `name` in `folder`, or the path itself for AT_FDCWD; `path` names it in failures.
+bool PosixFileTable::ReplaceAt(FileNumber file, int folder, const char* name,
+                               const std::string& path, const std::optional<FileIdentity>& keep) {
+  const auto failure = [&](int error) {
+    // A held folder that lost its name holds no new names.
+    if (folder == AT_FDCWD)
+      return ErrorForName(error, path);
+    return error == ENOENT ? MakeFileError(errors::kPathNotFound) : ErrorForDescriptor(error);
+  };
   for (bool first = true;; first = false) {
     int descriptor = -1;
     do {
-      descriptor = ::open(
-          path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+      descriptor = ::openat(
+          folder, name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) {
       if (errno != ELOOP || !first) {
-        throw ErrorForName(errno, path);
+        throw failure(errno);
       }
-      if (keep && Identity(path) == keep) {
+      struct stat target {};
+      if (keep && ::fstatat(folder, name, &target, 0) == 0 && IdentityOf(target) == *keep) {
         return false;
       }
-      if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        throw ErrorForName(errno, path);
+      if (::unlinkat(folder, name, 0) != 0 && errno != ENOENT) {
+        throw failure(errno);
       }
       continue;
     }
@@ -249,8 +273,8 @@ bool PosixFileTable::CreateOrReplaceUnless(FileNumber file, const std::string& p
     }
     if (info.st_nlink > 1 && first) {
       ::close(descriptor);
-      if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        throw ErrorForName(errno, path);
+      if (::unlinkat(folder, name, 0) != 0 && errno != ENOENT) {
+        throw failure(errno);
       }
       continue;
     }
@@ -264,13 +288,62 @@ bool PosixFileTable::CreateOrReplaceUnless(FileNumber file, const std::string& p
   }
 }
 
-bool MayBeKeptAsItIs(int folder, const char* name) {
-  constexpr std::uint64_t kKept = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
-  struct statx info {};
-  if (::statx(folder, name, AT_SYMLINK_NOFOLLOW, 0, &info) != 0 ||
-      (info.stx_attributes_mask & kKept) != kKept)
-    return true;
-  return (info.stx_attributes & kKept) != 0;
+void PosixFileTable::OpenFolder(const std::string& folder) {
+  const std::string name = folder.empty() ? "." : folder;
+  if (name.find('\0') != std::string::npos)
+    throw MakeFileError(errors::kBadFileName);
+  CloseFolder();
+  int descriptor = -1;
+  do {
+    descriptor = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) {
+    throw MakeFileError(errno == ENOENT || errno == ENOTDIR ? errors::kPathNotFound
+                                                            : NumberForErrno(errno));
+  }
+  folder_ = descriptor;
+  folderPath_ = folder;
+}
+
+void PosixFileTable::CloseFolder() {
+  if (folder_ >= 0)
+    ::close(std::exchange(folder_, -1));
+}
+
+// A name nothing bears is made by this call: a regular file, empty, of no other name and not
+// `keep`, so nothing more is asked of it.
+bool PosixFileTable::CreateInFolder(FileNumber file, const std::string& name,
+                                    const std::optional<FileIdentity>& keep) {
+  RequireUsableName(name);
+  if (folder_ < 0 || name.find('/') != std::string::npos)
+    throw MakeFileError(errors::kBadFileName);
+  Close(file);
+  for (bool again = false;; again = true) {
+    int descriptor = -1;
+    do {
+      descriptor = ::openat(folder_, name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor >= 0) {
+      Slot(file) = descriptor;
+      return true;
+    }
+    if (errno == EEXIST)
+      return ReplaceAt(file, folder_, name.c_str(), name, keep);
+    if (errno != ENOENT || again)
+      throw errno == ENOENT ? MakeFileError(errors::kPathNotFound) : ErrorForDescriptor(errno);
+    // The held folder was removed: the name goes where the folder's name leads now, as a whole
+    // name would.
+    OpenFolder(std::string(folderPath_));
+  }
+}
+
+std::optional<FileStamp> PosixFileTable::StampInFolder(const std::string& name) {
+  struct stat info {};
+  if (folder_ < 0 || !IsUsableName(name) || ::fstatat(folder_, name.c_str(), &info, 0) != 0) {
+    return std::nullopt;
+  }
+  return StampOf(info);
 }
 
 void PosixFileTable::CreateNew(FileNumber file, const std::string& path) {
@@ -307,6 +380,103 @@ void PosixFileTable::CheckReplaceable(const std::string& path) {
     return;
   if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
     throw ErrorForName(errno, path);
+}
+
+namespace {
+
+// File systems whose permission bits and flags are the whole answer: no server or daemon of
+// their own decides (NFS, SMB and FUSE may refuse what the bits allow).
+bool BitsDecide(const struct statfs& system) {
+  switch (static_cast<unsigned long>(system.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x01021994:  // tmpfs
+    case 0x58465342:  // xfs
+    case 0x9123683E:  // btrfs
+      return true;
+    default:
+      return false;
+  }
+}
+
+// One look at a listed name, relative to its folder, for what CreateOrReplace will meet: a file
+// the system keeps from being emptied or removed (immutable, append-only) is not replaceable,
+// whoever asks; a file of other names is unlinked, which only the folder decides (and the probe
+// proves it); one of this name alone is emptied, which its write right decides. Where the owner
+// and the mode bits cannot tell that right, the system is asked.
+FolderEntry LookAt(int folder, const char* name, bool bitsDecide, uid_t user) {
+  FolderEntry entry;
+  entry.name = name;
+  struct statx info {};
+  if (::statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+              STATX_TYPE | STATX_MODE | STATX_UID | STATX_NLINK | STATX_INO, &info) != 0)
+    return entry;
+  switch (info.stx_mode & S_IFMT) {
+    case S_IFREG:
+      entry.kind = EntryKind::File;
+      break;
+    case S_IFDIR:
+      entry.kind = EntryKind::Folder;
+      return entry;
+    case S_IFLNK:
+      // Its target may be anything, the file to split too.
+      entry.kind = EntryKind::Link;
+      return entry;
+    default:
+      return entry;
+  }
+  entry.identity =
+      FileIdentity{static_cast<std::uint64_t>(makedev(info.stx_dev_major, info.stx_dev_minor)),
+                   static_cast<std::uint64_t>(info.stx_ino)};
+  constexpr std::uint64_t kKept = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
+  if ((info.stx_attributes_mask & kKept) != kKept || (info.stx_attributes & kKept) != 0)
+    return entry;
+  entry.replaceable = info.stx_nlink > 1 ||
+                      (bitsDecide && info.stx_uid == user && (info.stx_mode & S_IWUSR) != 0) ||
+                      ::faccessat(folder, name, W_OK, AT_EACCESS) == 0;
+  return entry;
+}
+
+struct CloseListing {
+  void operator()(DIR* listing) const { ::closedir(listing); }
+};
+
+}  // namespace
+
+void PosixFileTable::ListFolder(const std::string& folder, const FolderVisitor& visitor) {
+  const std::string name = folder.empty() ? "." : folder;
+  if (name.find('\0') != std::string::npos)
+    throw MakeFileError(errors::kBadFileName);
+  int descriptor = -1;
+  do {
+    descriptor = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (descriptor < 0 && errno == EINTR);
+  // A folder that is not there holds nothing to lose.
+  if (descriptor < 0 && (errno == ENOENT || errno == ENOTDIR))
+    return;
+  if (descriptor < 0)
+    throw ErrorForDescriptor(errno);
+  const std::unique_ptr<DIR, CloseListing> listing(::fdopendir(descriptor));
+  if (!listing) {
+    const int error = errno;
+    ::close(descriptor);
+    throw ErrorForDescriptor(error);
+  }
+  struct statfs system {};
+  const bool bitsDecide = ::fstatfs(descriptor, &system) == 0 && BitsDecide(system);
+  const uid_t user = ::geteuid();
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(listing.get());
+    if (entry == nullptr) {
+      if (errno != 0)
+        throw ErrorForDescriptor(errno);
+      return;
+    }
+    const std::string_view listed = entry->d_name;
+    if (listed == "." || listed == ".." || !visitor.wants(listed))
+      continue;
+    visitor.take(LookAt(descriptor, entry->d_name, bitsDecide, user));
+  }
 }
 
 void PosixFileTable::Read(FileNumber file, std::int64_t position, std::span<char> buffer) {
@@ -434,8 +604,7 @@ std::optional<FileStamp> PosixFileTable::Stamp(const std::string& path) {
   if (!IsUsableName(path) || ::stat(path.c_str(), &info) != 0) {
     return std::nullopt;
   }
-  return FileStamp{static_cast<std::int64_t>(info.st_size), IdentityOf(info),
-                   std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
+  return StampOf(info);
 }
 
 }  // namespace parvex

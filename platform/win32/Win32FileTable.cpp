@@ -1,4 +1,4 @@
-#include "split/Win32FileTable.h"
+#include "platform/win32/Win32FileTable.h"
 
 #include <windows.h>
 
@@ -7,8 +7,8 @@
 
 #include "platform/win32/SystemErrorBoxes.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/Win32ErrorNumbers.h"
 #include "split/FileError.h"
-#include "split/Win32ErrorNumbers.h"
 
 namespace parvex {
 
@@ -175,7 +175,101 @@ DWORD TransferSize(std::size_t remaining) {
   return static_cast<DWORD>(remaining < kMaxTransfer ? remaining : kMaxTransfer);
 }
 
+bool IsDotOrDotDot(const wchar_t* name) {
+  return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+}
+
+// The folder's own name with a separator after it, as a name in it follows.
+std::wstring FolderPrefix(const std::string& folder) {
+  std::wstring wide = ToWide(folder);
+  if (!wide.empty() && wide.back() != L'\\' && wide.back() != L'/' && wide.back() != L':') {
+    wide += L'\\';
+  }
+  return wide;
+}
+
 }  // namespace
+
+// The listing tells kinds, not which file a name is nor whether another program holds it: each
+// wanted name is left to the full check.
+void Win32FileTable::ListFolder(const std::string& folder, const FolderVisitor& visitor) {
+  if (!IsUsableName(folder + "*"))
+    throw MakeFileError(errors::kBadFileName);
+  const std::wstring pattern = FolderPrefix(folder) + L'*';
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    // A folder that is not there holds nothing to lose.
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+        error == ERROR_DIRECTORY) {
+      return;
+    }
+    throw ErrorForHandle(error);
+  }
+  try {
+    do {
+      if (IsDotOrDotDot(found.cFileName))
+        continue;
+      const std::string name = FromWide(found.cFileName);
+      if (!visitor.wants(name))
+        continue;
+      FolderEntry entry;
+      entry.name = name;
+      entry.kind = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::Folder
+                   : IsLink(found.dwFileAttributes)                         ? EntryKind::Link
+                                                                            : EntryKind::File;
+      visitor.take(entry);
+    } while (FindNextFileW(search, &found));
+  } catch (...) {
+    FindClose(search);
+    throw;
+  }
+  const DWORD error = GetLastError();
+  FindClose(search);
+  if (error != ERROR_NO_MORE_FILES)
+    throw ErrorForHandle(error);
+}
+
+void Win32FileTable::OpenFolder(const std::string& folder) {
+  if (folder.find('\0') != std::string::npos)
+    throw MakeFileError(errors::kBadFileName);
+  const std::wstring prefix = FolderPrefix(folder);
+  if (!prefix.empty() && !IsFolder(prefix))
+    throw MakeFileError(errors::kPathNotFound);
+  folder_ = FromWide(prefix);
+}
+
+void Win32FileTable::CloseFolder() {
+  folder_.reset();
+}
+
+// CREATE_NEW makes a name nothing bears with no other question; only a name that something
+// bears takes the replace path.
+bool Win32FileTable::CreateInFolder(FileNumber file, const std::string& name,
+                                    const std::optional<FileIdentity>& keep) {
+  if (!folder_ || name.find_first_of("\\/:") != std::string::npos)
+    throw MakeFileError(errors::kBadFileName);
+  const std::string path = *folder_ + name;
+  try {
+    Open(file, path, GENERIC_WRITE, CREATE_NEW, 0);
+    return true;
+  } catch (const FileError& failure) {
+    if (failure.number() != errors::kFileAlreadyExists)
+      throw;
+  }
+  if (keep && Identity(path) == keep)
+    return false;
+  CreateOrReplace(file, path);
+  return true;
+}
+
+std::optional<FileStamp> Win32FileTable::StampInFolder(const std::string& name) {
+  if (!folder_)
+    return std::nullopt;
+  return Stamp(*folder_ + name);
+}
 
 Win32FileTable::Win32FileTable() {
   SuppressSystemErrorBoxes();

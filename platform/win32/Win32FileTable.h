@@ -30,6 +30,12 @@ class Win32FileTable final : public FileTable {
   void CreateNew(FileNumber file, const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
   void CheckReplaceable(const std::string& path) override;
+  void ListFolder(const std::string& folder, const FolderVisitor& visitor) override;
+  void OpenFolder(const std::string& folder) override;
+  void CloseFolder() override;
+  bool CreateInFolder(FileNumber file, const std::string& name,
+                      const std::optional<FileIdentity>& keep) override;
+  std::optional<FileStamp> StampInFolder(const std::string& name) override;
   void Read(FileNumber file, std::int64_t position, std::span<char> buffer) override;
   void Write(FileNumber file, std::int64_t position, std::span<const char> data) override;
   void Sync(FileNumber file) override;
@@ -51,6 +57,8 @@ class Win32FileTable final : public FileTable {
             std::uint32_t disposition, std::uint32_t flags);
 
   std::array<Handle, 2> handles_{nullptr, nullptr};
+  // The held folder, ready for a name to follow it; the W functions take names whole.
+  std::optional<std::string> folder_;
 };
 
 }  // namespace parvex
