@@ -198,6 +198,7 @@ TEST_F(NameLabelsTest, TheFiguresAreNamedByTheirWordsAndShowTheirValueAlone) {
   }
   // A figure without a value is named by its words alone.
   main.lblFilesize.setCaption("");
+  ui.showLatestFigures();
   EXPECT_EQ(NameByTheRule(windowOf(main, main.lblFilesize)), L"File size in bytes");
 }
 

@@ -193,7 +193,7 @@ void WindowToolkit::hideForm(Form& form) {
 }
 
 void WindowToolkit::unloadForm(Form& form) {
-  showLatestFigures();
+  // No figures shown here: a form that goes with its owner has lost its controls already.
   endModal(form);
   const auto found = std::find_if(windows_.begin(), windows_.end(),
                                   [&form](const auto& entry) { return entry.first == &form; });
