@@ -205,7 +205,8 @@ class StopWhileWritingTest : public ::testing::Test {
     fs::remove_all(folder);
     fs::create_directories(folder);
     source = folder / "big.bin";
-    bytes.assign(20000000, '\0');
+    // Large enough that the writer is still at work when the test holds it.
+    bytes.assign(100000000, '\0');
     std::uint32_t state = 2024;
     for (char& byte : bytes) {
       state = state * 1103515245u + 12345u;
@@ -325,7 +326,7 @@ TEST_F(StopWhileWritingTest, EscAsksAndNoGoesOnToTheWholeSet) {
   PostKey(FocusOf(box), VK_RETURN);
   EXPECT_EQ(ExitCode(), 0u);
   std::string joined;
-  for (int n = 1; n <= 14; ++n) {
+  for (int n = 1; n <= 69; ++n) {
     wchar_t name[16];
     swprintf(name, 16, L"big.%03d", n);
     joined += ReadAll(folder / name);

@@ -172,6 +172,7 @@ TEST_F(NameLabelsTest, TheFiguresAreNamedByTheirWordsAndShowTheirValueAlone) {
     Label& label = *figure;
     const std::string shown = std::to_string(value++);
     label.setCaption(shown);
+    ui.showLatestFigures();  // as the next frame does
     const HWND window = windowOf(main, label);
     EXPECT_EQ(NameByTheRule(window), words + L": " + ToWide(shown)) << label.name();
     EXPECT_EQ(NameByTheRule(window), ToWide(AccessibleName(label))) << label.name();
@@ -197,6 +198,7 @@ TEST_F(NameLabelsTest, TheFiguresAreNamedByTheirWordsAndShowTheirValueAlone) {
   }
   // A figure without a value is named by its words alone.
   main.lblFilesize.setCaption("");
+  ui.showLatestFigures();
   EXPECT_EQ(NameByTheRule(windowOf(main, main.lblFilesize)), L"File size in bytes");
 }
 

@@ -651,6 +651,65 @@ TEST_F(WindowBackendTest, MessageBoxesShowTheTitleAndReturnThePressedButton) {
   }
 }
 
+// The bar's position and the caption's text while a message box is open, read by a timer, which
+// then closes the box.
+struct FiguresInBox {
+  HWND bar = nullptr;
+  HWND caption = nullptr;
+  LRESULT position = -1;
+  std::wstring text;
+} figuresInBox;
+
+void CALLBACK ReadFiguresAndAnswer(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+  if (box == nullptr)
+    return;
+  KillTimer(nullptr, timer);
+  figuresInBox.position = SendMessageW(figuresInBox.bar, PBM_GETPOS, 0, 0);
+  wchar_t text[256] = {};
+  GetWindowTextW(figuresInBox.caption, text, 256);
+  figuresInBox.text = text;
+  PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+}
+
+TEST_F(WindowBackendTest, BarsAndCaptionsShowTheirLatestFiguresByTheNextFrame) {
+  const HWND bar = windowOf(form.prgDone);
+  const HWND caption = windowOf(form.lblCaption);
+  const std::int64_t big = std::int64_t{3} << 32;
+  form.prgDone.setMax(big);
+  settle();
+  const auto top = SendMessageW(bar, PBM_GETRANGE, FALSE, 0);
+  form.prgDone.setValue(big);
+  form.prgDone.setValue(0);
+  form.prgDone.setValue(big / 3);
+  form.lblCaption.setCaption("file 2 of 3");
+  for (const ULONGLONG start = GetTickCount64(); GetTickCount64() - start < 50;) {
+    ui.yield();
+    Sleep(1);
+  }
+  EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), top / 3);
+  EXPECT_EQ(TextOf(caption), L"file 2 of 3");
+
+  // Any other change of the window shows them at once.
+  form.prgDone.setValue(big / 2);
+  form.prgDone.setValue(big);
+  form.lblCaption.setCaption("file 3 of 3");
+  form.picPage.setVisible(false);
+  EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), top);
+  EXPECT_EQ(TextOf(caption), L"file 3 of 3");
+
+  // So does a message box.
+  form.prgDone.setValue(big / 2);
+  form.prgDone.setValue(0);
+  form.lblCaption.setCaption("Done!");
+  figuresInBox = {bar, caption, -1, {}};
+  SetTimer(nullptr, 0, 20, ReadFiguresAndAnswer);
+  ui.messageBox("Finished.", msgbox::kOkOnly);
+  EXPECT_EQ(figuresInBox.position, 0);
+  EXPECT_EQ(figuresInBox.text, L"Done!");
+}
+
 // The name box of the file dialog open on this thread, read by a timer, which then cancels it.
 std::wstring dialogName;
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/CheckBox.h"
 #include "platform/CommandButton.h"
@@ -179,13 +181,48 @@ void FormWindow::mirrorCommon(View& view) {
   view.fresh = false;
 }
 
+bool FormWindow::onlyFiguresChanged(const View& view) const {
+  const Control& control = *view.control;
+  return (control.kind() == ControlKind::ProgressBar || control.kind() == ControlKind::Label) &&
+         !view.fresh && view.bounds == control.bounds() && view.font == control.font() &&
+         view.visible == control.visible() && view.enabled == control.enabled();
+}
+
 void FormWindow::mirror(View& view) {
   if (form_ == nullptr)
     return;
+  // The writer changes its bars and status many thousand times a second: a person sees a frame
+  // at a time, so figures within a frame of the last ones shown wait for the frame's end.
+  if (onlyFiguresChanged(view)) {
+    const ULONGLONG now = GetTickCount64();
+    if (now - lastPull_ < kFrameMilliseconds) {
+      // The first figure held sets the frame's timer; setting it again would put it off.
+      if (pulled_.empty())
+        SetTimer(window_, kPullTimer, static_cast<UINT>(kFrameMilliseconds - (now - lastPull_)),
+                 nullptr);
+      if (std::find(pulled_.begin(), pulled_.end(), &view) == pulled_.end())
+        pulled_.push_back(&view);
+      return;
+    }
+    std::erase(pulled_, &view);
+    lastPull_ = now;
+  } else {
+    showPulled();
+  }
   mirrorKind(view);
   // A control that came into view may be the one the model has the focus on.
   if (view.control->kind() != ControlKind::ProgressBar)
     applyFocus();
+}
+
+void FormWindow::showPulled() {
+  if (form_ == nullptr || pulled_.empty())
+    return;
+  KillTimer(window_, kPullTimer);
+  const std::vector<View*> held = std::exchange(pulled_, {});
+  for (View* view : held)
+    mirrorKind(*view);
+  lastPull_ = GetTickCount64();
 }
 
 void FormWindow::mirrorKind(View& view) {

@@ -9,10 +9,12 @@ HWND DesktopToolkit::dialogOwner(const FileDialogRequest& request) const {
 }
 
 std::optional<std::string> DesktopToolkit::openFileDialog(const FileDialogRequest& request) {
+  showLatestFigures();
   return ShowOpenDialog(request, dialogOwner(request));
 }
 
 std::optional<std::string> DesktopToolkit::saveFileDialog(const FileDialogRequest& request) {
+  showLatestFigures();
   return ShowSaveDialog(request, dialogOwner(request));
 }
 

@@ -146,6 +146,9 @@ void FormWindow::detach() {
     view->control->viewUpdate = nullptr;
   form_->viewUpdate = nullptr;
   form_ = nullptr;
+  pulled_.clear();
+  if (window_ != nullptr)
+    KillTimer(window_, kPullTimer);
 }
 
 HWND FormWindow::controlWindow(const Control& control) const {
@@ -221,6 +224,12 @@ LRESULT FormWindow::formMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam != FALSE && form_ != nullptr)
         form_->toolkit().requestEnd();
       return 0;
+    case WM_TIMER:
+      if (wParam == kPullTimer) {
+        showPulled();
+        return 0;
+      }
+      break;
     case WM_SETCURSOR:
       if (form_ != nullptr && form_->mousePointer() == kPointerHourglass) {
         SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
@@ -333,6 +342,7 @@ void FormWindow::command(WPARAM wParam, LPARAM lParam) {
 void FormWindow::mirrorForm() {
   if (form_ == nullptr || window_ == nullptr)
     return;
+  showPulled();
   // A window without a title bar shows no text, yet a screen reader reads its name there.
   const std::wstring caption = ToWide(frame_.titleBar ? form_->caption() : AccessibleName(*form_));
   if (WindowText(window_) != caption)

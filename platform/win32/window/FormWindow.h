@@ -63,6 +63,8 @@ class FormWindow {
   bool tabPastRaised(WPARAM key);
   void show();
   void hide();
+  // Copies the bars' and captions' figures held back within the last frame into their windows.
+  void showPulled();
 
   // The window procedures; public for the class registration.
   static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -89,6 +91,8 @@ class FormWindow {
   void command(WPARAM wParam, LPARAM lParam);
   void mirrorForm();
   void mirror(View& view);
+  // Only a bar's or a label's figures changed since the window last showed it.
+  bool onlyFiguresChanged(const View& view) const;
   void mirrorKind(View& view);
   void mirrorCommon(View& view);
   void mirrorText(View& view);
@@ -125,6 +129,9 @@ class FormWindow {
   std::map<const Control*, View*> byControl_;
   // Controls raised over an earlier one they overlap, each with that earlier one.
   std::vector<std::pair<HWND, HWND>> raisedOver_;
+  // Figures changed within a frame of the last ones shown: they wait for the frame's timer.
+  std::vector<View*> pulled_;
+  ULONGLONG lastPull_ = 0;
 };
 
 }  // namespace parvex::win32

@@ -16,6 +16,9 @@ inline constexpr wchar_t kPanelClass[] = L"ParvexPanel";
 inline constexpr UINT_PTR kEditSubclass = 1;
 // A progress bar has this many steps, whatever its model's 64-bit figures.
 inline constexpr int kBarSteps = 10000;
+// A frame of the screen: figures are copied into the windows at most this often.
+inline constexpr ULONGLONG kFrameMilliseconds = 16;
+inline constexpr UINT_PTR kPullTimer = 1;
 
 struct FormWindow::View {
   Control* control = nullptr;

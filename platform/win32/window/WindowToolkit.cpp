@@ -111,7 +111,13 @@ HWND WindowToolkit::ownerWindow(const Form* except) const {
   return last;
 }
 
+void WindowToolkit::showLatestFigures() {
+  for (const auto& [form, window] : windows_)
+    window->showPulled();
+}
+
 void WindowToolkit::showForm(Form& form) {
+  showLatestFigures();
   FormWindow* shown = windowOf(form);
   if (shown == nullptr) {
     const HWND owner = form.decoration().showInTaskbar ? nullptr : hiddenOwner_;
@@ -137,6 +143,7 @@ void WindowToolkit::runModal(Form& form) {
   FormWindow* shown = windowOf(form);
   if (shown == nullptr || !form.visible())
     return;
+  showLatestFigures();
   if (const HWND owner = ownerWindow(&form))
     shown->setOwner(owner);
   // The other windows take no input while this one is open.
@@ -179,12 +186,14 @@ void WindowToolkit::endModal(const Form& form) {
 }
 
 void WindowToolkit::hideForm(Form& form) {
+  showLatestFigures();
   endModal(form);
   if (FormWindow* shown = windowOf(form))
     shown->hide();
 }
 
 void WindowToolkit::unloadForm(Form& form) {
+  // No figures shown here: a form that goes with its owner has lost its controls already.
   endModal(form);
   const auto found = std::find_if(windows_.begin(), windows_.end(),
                                   [&form](const auto& entry) { return entry.first == &form; });
@@ -220,6 +229,7 @@ TwipSize WindowToolkit::screenSize() const {
 }
 
 int WindowToolkit::messageBox(const std::string& text, int style) {
+  showLatestFigures();
   // The text goes as it is: the system's box breaks lines at a lone carriage return too.
   return MessageBoxW(ownerWindow(), ToWide(text).c_str(), ToWide(program_.version().title).c_str(),
                      static_cast<UINT>(style));

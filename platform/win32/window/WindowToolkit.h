@@ -38,6 +38,9 @@ class WindowToolkit : public Toolkit {
   HWND window(const Form& form) const;
   // The window of a control of a form that has a window, or null.
   HWND controlWindow(const Form& form, const Control& control) const;
+  // Shows the bars' and captions' latest figures at once: before a box, a dialog or another
+  // change of the windows a person should see them as they are.
+  void showLatestFigures();
   // The forms that have a window, in the order they got one.
   std::vector<Form*> formsWithWindows() const;
 
