@@ -451,8 +451,12 @@ ratios() {
 declare -A target
 target[big:disk:headless]=0.80; target[big:tmpfs:headless]=0.90
 target[small:disk:headless]=0.60; target[small:tmpfs:headless]=1.00
-target[big:disk:desktop]=1.00; target[big:tmpfs:desktop]=1.00
-target[small:disk:desktop]=0.80; target[small:tmpfs:desktop]=1.30
+if [ "$quick" -eq 0 ]; then
+  # On the quick run's small files the desktop's start-up (Qt, fonts, the first window: about a
+  # tenth of a second) outweighs the copy itself, so only the headless program is judged there.
+  target[big:disk:desktop]=1.00; target[big:tmpfs:desktop]=1.00
+  target[small:disk:desktop]=0.80; target[small:tmpfs:desktop]=1.30
+fi
 echo
 echo "CPU = user + system (the desktop's includes the X server's); ratios to GNU split, pair by"
 echo "pair, over $rounds pairs each; a target is judged on the median of the paired ratios."
@@ -544,6 +548,6 @@ if grep -q '^case=many' "$results"; then
   done
 fi
 if [ "$quick" -eq 1 ]; then
-  echo "(quick run: small files and few rounds; not figures to go by)"
+  echo "(quick run: small files and few rounds, the desktop not judged; not figures to go by)"
 fi
 echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
