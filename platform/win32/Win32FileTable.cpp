@@ -1,5 +1,5 @@
-// The Win32 file table: names looked up, opened, created, replaced, renamed and removed, and the
-// folder the pieces are made in, listed and held.
+// The Win32 file table: names looked up, opened, created, replaced, renamed and removed; folders
+// listed, and the one the pieces are made in held.
 
 #include "platform/win32/Win32FileTable.h"
 
