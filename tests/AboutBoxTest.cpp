@@ -10,7 +10,7 @@
 #include "app/frmMain.h"
 #include "app/frmWelcome.h"
 #include "platform/headless/HeadlessServices.h"
-#include "split/HostFileTable.h"
+#include "support/HostFileTable.h"
 #include "support/HostNames.h"
 #include "support/Wizard.h"
 

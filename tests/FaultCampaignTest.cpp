@@ -15,9 +15,9 @@
 #include "platform/headless/HeadlessServices.h"
 #include "platform/headless/Person.h"
 #include "split/BatchText.h"
-#include "split/HostFileTable.h"
 #include "split/Naming.h"
 #include "support/FaultyFileTable.h"
+#include "support/HostFileTable.h"
 #include "support/TempFolder.h"
 #include "support/Wizard.h"
 

@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "split/FileError.h"
-#include "split/HostFileTable.h"
 #include "support/ErrorNumber.h"
 #include "support/FaultyFileTable.h"
 #include "support/FileTableFixture.h"
+#include "support/HostFileTable.h"
 #include "support/HostNames.h"
 
 namespace parvex {

@@ -8,9 +8,9 @@
 #include "platform/headless/HeadlessServices.h"
 #include "split/DiskFigures.h"
 #include "split/FirstDiskCheck.h"
-#include "split/HostFileTable.h"
 #include "split/Session.h"
 #include "split/SplitPlan.h"
+#include "support/HostFileTable.h"
 #include "support/SplitTestWindow.h"
 
 namespace parvex {

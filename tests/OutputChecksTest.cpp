@@ -10,12 +10,12 @@
 
 #include "platform/headless/HeadlessServices.h"
 #include "split/FileError.h"
-#include "split/HostFileTable.h"
 #include "split/Naming.h"
 #include "split/OutputChecks.h"
 #include "split/Session.h"
 #include "support/ErrorNumber.h"
 #include "support/FaultyFileTable.h"
+#include "support/HostFileTable.h"
 #include "support/SplitTestWindow.h"
 #include "support/TempFolder.h"
 

@@ -12,9 +12,9 @@
 #include "platform/headless/Person.h"
 #include "split/FileError.h"
 #include "split/FileLength.h"
-#include "split/HostFileTable.h"
 #include "split/PathStyle.h"
 #include "support/ErrorNumber.h"
+#include "support/HostFileTable.h"
 #include "support/TempFolder.h"
 #include "support/Wizard.h"
 

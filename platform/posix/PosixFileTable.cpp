@@ -1,27 +1,24 @@
+// The POSIX file table: names looked up, opened, created, replaced, renamed and removed, and the
+// folder the pieces are made in, held open.
+
 #include "platform/posix/PosixFileTable.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/types.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <memory>
-#include <string_view>
 #include <utility>
 
+#include "platform/posix/PosixErrorNumbers.h"
 #include "split/FileError.h"
 
 namespace parvex {
 
 namespace {
-
-static_assert(sizeof(off_t) == sizeof(std::int64_t), "positions need a 64-bit off_t");
 
 // An empty name, or one with a NUL that the system call would silently cut short.
 bool IsUsableName(const std::string& path) {
@@ -53,42 +50,11 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-int NumberForErrno(int error) {
-  switch (error) {
-    case ENOENT:
-      return errors::kFileNotFound;
-    case ENOTDIR:
-      return errors::kPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return errors::kPermissionDenied;
-    case EEXIST:
-      return errors::kFileAlreadyExists;
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT:
-      return errors::kDiskFull;
-    case EIO:
-      return errors::kDeviceIo;
-#ifdef ENOMEDIUM
-    case ENOMEDIUM:
-      return errors::kDiskNotReady;
-#endif
-    default:
-      return errors::kPathFileAccess;
-  }
-}
-
 // A missing name is "path not found" when it is its folder that is missing.
 FileError ErrorForName(int error, const std::string& path) {
   if (error == ENOENT && !IsFolder(ContainingFolder(path))) {
     return MakeFileError(errors::kPathNotFound);
   }
-  return MakeFileError(NumberForErrno(error));
-}
-
-FileError ErrorForDescriptor(int error) {
   return MakeFileError(NumberForErrno(error));
 }
 
@@ -109,20 +75,6 @@ FileIdentity IdentityOf(const struct stat& info) {
 FileStamp StampOf(const struct stat& info) {
   return FileStamp{static_cast<std::int64_t>(info.st_size), IdentityOf(info),
                    std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
-}
-
-// What copy_file_range says when it cannot copy between two files at all: another file system
-// (on older kernels), a kind of file or file system it does not handle, or no such call.
-bool KernelCannotCopy(int error) {
-  return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
-         error == ENOTSUP;
-}
-
-off_t OffsetOf(std::int64_t position) {
-  if (position < 1) {
-    throw MakeFileError(errors::kPathFileAccess);
-  }
-  return static_cast<off_t>(position - 1);
 }
 
 // What an opened name is; only a regular file is taken, anything else is closed again.
@@ -380,185 +332,6 @@ void PosixFileTable::CheckReplaceable(const std::string& path) {
     return;
   if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
     throw ErrorForName(errno, path);
-}
-
-namespace {
-
-// File systems whose permission bits and flags are the whole answer: no server or daemon of
-// their own decides (NFS, SMB and FUSE may refuse what the bits allow).
-bool BitsDecide(const struct statfs& system) {
-  switch (static_cast<unsigned long>(system.f_type)) {
-    case 0xEF53:      // ext2, ext3, ext4
-    case 0x01021994:  // tmpfs
-    case 0x58465342:  // xfs
-    case 0x9123683E:  // btrfs
-      return true;
-    default:
-      return false;
-  }
-}
-
-// One look at a listed name, relative to its folder, for what CreateOrReplace will meet: a file
-// the system keeps from being emptied or removed (immutable, append-only) is not replaceable,
-// whoever asks; a file of other names is unlinked, which only the folder decides (and the probe
-// proves it); one of this name alone is emptied, which its write right decides. Where the owner
-// and the mode bits cannot tell that right, the system is asked.
-FolderEntry LookAt(int folder, const char* name, bool bitsDecide, uid_t user) {
-  FolderEntry entry;
-  entry.name = name;
-  struct statx info {};
-  if (::statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-              STATX_TYPE | STATX_MODE | STATX_UID | STATX_NLINK | STATX_INO, &info) != 0)
-    return entry;
-  switch (info.stx_mode & S_IFMT) {
-    case S_IFREG:
-      entry.kind = EntryKind::File;
-      break;
-    case S_IFDIR:
-      entry.kind = EntryKind::Folder;
-      return entry;
-    case S_IFLNK:
-      // Its target may be anything, the file to split too.
-      entry.kind = EntryKind::Link;
-      return entry;
-    default:
-      return entry;
-  }
-  entry.identity =
-      FileIdentity{static_cast<std::uint64_t>(makedev(info.stx_dev_major, info.stx_dev_minor)),
-                   static_cast<std::uint64_t>(info.stx_ino)};
-  constexpr std::uint64_t kKept = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
-  if ((info.stx_attributes_mask & kKept) != kKept || (info.stx_attributes & kKept) != 0)
-    return entry;
-  entry.replaceable = info.stx_nlink > 1 ||
-                      (bitsDecide && info.stx_uid == user && (info.stx_mode & S_IWUSR) != 0) ||
-                      ::faccessat(folder, name, W_OK, AT_EACCESS) == 0;
-  return entry;
-}
-
-struct CloseListing {
-  void operator()(DIR* listing) const { ::closedir(listing); }
-};
-
-}  // namespace
-
-void PosixFileTable::ListFolder(const std::string& folder, const FolderVisitor& visitor) {
-  const std::string name = folder.empty() ? "." : folder;
-  if (name.find('\0') != std::string::npos)
-    throw MakeFileError(errors::kBadFileName);
-  int descriptor = -1;
-  do {
-    descriptor = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  } while (descriptor < 0 && errno == EINTR);
-  // A folder that is not there holds nothing to lose.
-  if (descriptor < 0 && (errno == ENOENT || errno == ENOTDIR))
-    return;
-  if (descriptor < 0)
-    throw ErrorForDescriptor(errno);
-  const std::unique_ptr<DIR, CloseListing> listing(::fdopendir(descriptor));
-  if (!listing) {
-    const int error = errno;
-    ::close(descriptor);
-    throw ErrorForDescriptor(error);
-  }
-  struct statfs system {};
-  const bool bitsDecide = ::fstatfs(descriptor, &system) == 0 && BitsDecide(system);
-  const uid_t user = ::geteuid();
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(listing.get());
-    if (entry == nullptr) {
-      if (errno != 0)
-        throw ErrorForDescriptor(errno);
-      return;
-    }
-    const std::string_view listed = entry->d_name;
-    if (listed == "." || listed == ".." || !visitor.wants(listed))
-      continue;
-    visitor.take(LookAt(descriptor, entry->d_name, bitsDecide, user));
-  }
-}
-
-void PosixFileTable::Read(FileNumber file, std::int64_t position, std::span<char> buffer) {
-  int descriptor = OpenDescriptor(file);
-  off_t offset = OffsetOf(position);
-  std::size_t done = 0;
-  while (done < buffer.size()) {
-    ssize_t count = ::pread(descriptor, buffer.data() + done, buffer.size() - done,
-                            offset + static_cast<off_t>(done));
-    if (count < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      throw ErrorForDescriptor(errno).AfterBytes(done);
-    }
-    if (count == 0) {
-      throw MakeFileError(errors::kInputPastEnd).AfterBytes(done);
-    }
-    done += static_cast<std::size_t>(count);
-  }
-}
-
-void PosixFileTable::Write(FileNumber file, std::int64_t position, std::span<const char> data) {
-  int descriptor = OpenDescriptor(file);
-  off_t offset = OffsetOf(position);
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t count = ::pwrite(descriptor, data.data() + done, data.size() - done,
-                             offset + static_cast<off_t>(done));
-    if (count < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      throw ErrorForDescriptor(errno).AfterBytes(done);
-    }
-    // Nothing written and no reason given: the only thing left is a full disk.
-    if (count == 0) {
-      throw MakeFileError(errors::kDiskFull).AfterBytes(done);
-    }
-    done += static_cast<std::size_t>(count);
-  }
-}
-
-bool PosixFileTable::CopyRange(FileNumber from, std::int64_t fromPosition, FileNumber to,
-                               std::int64_t toPosition, std::int64_t size) {
-  int input = OpenDescriptor(from);
-  int output = OpenDescriptor(to);
-  off_t in = OffsetOf(fromPosition);
-  off_t out = OffsetOf(toPosition);
-  auto left = static_cast<std::size_t>(size);
-  while (left > 0) {
-    ssize_t count = ::copy_file_range(input, &in, output, &out, left, 0);
-    if (count < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      if (KernelCannotCopy(errno)) {
-        return false;
-      }
-      throw ErrorForDescriptor(errno).AfterBytes(static_cast<std::size_t>(size) - left);
-    }
-    // The source ended early: the buffered read says so in its own words.
-    if (count == 0) {
-      return false;
-    }
-    left -= static_cast<std::size_t>(count);
-  }
-  return true;
-}
-
-// fsync puts the file on the disk; syncfs the folder entries and all else pending there.
-void PosixFileTable::Sync(FileNumber file) {
-  const int descriptor = OpenDescriptor(file);
-  if (::fsync(descriptor) != 0 || ::syncfs(descriptor) != 0) {
-    throw ErrorForDescriptor(errno);
-  }
-}
-
-void PosixFileTable::Flush(FileNumber file) {
-  if (::fsync(OpenDescriptor(file)) != 0) {
-    throw ErrorForDescriptor(errno);
-  }
 }
 
 // Linux releases the descriptor even when close fails, so the slot is free in any case; EINTR is

@@ -46,4 +46,8 @@ int FileErrorNumber(unsigned long win32Error) {
   }
 }
 
+FileError ErrorForHandle(unsigned long error) {
+  return MakeFileError(FileErrorNumber(error));
+}
+
 }  // namespace parvex

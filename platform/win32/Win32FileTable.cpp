@@ -1,8 +1,10 @@
+// The Win32 file table: names looked up, opened, created, replaced, renamed and removed; folders
+// listed, and the one the pieces are made in held.
+
 #include "platform/win32/Win32FileTable.h"
 
 #include <windows.h>
 
-#include <limits>
 #include <utility>
 
 #include "platform/win32/SystemErrorBoxes.h"
@@ -24,9 +26,6 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // Windows counts file times in 100 ns steps from 1601.
 constexpr std::int64_t kTicksPerSecond = 10000000;
 constexpr std::int64_t kTicksFrom1601To1970 = 116444736000000000;
-
-// The largest piece of one ReadFile or WriteFile call.
-constexpr std::size_t kMaxTransfer = std::numeric_limits<DWORD>::max();
 
 // An empty name, or one with a NUL that the system call would silently cut short.
 bool IsUsableName(const std::string& path) {
@@ -70,10 +69,6 @@ FileError ErrorForName(DWORD error, const std::wstring& path) {
   if (error == ERROR_ACCESS_DENIED && IsFolder(path)) {
     return MakeFileError(errors::kPathFileAccess);
   }
-  return MakeFileError(FileErrorNumber(error));
-}
-
-FileError ErrorForHandle(DWORD error) {
   return MakeFileError(FileErrorNumber(error));
 }
 
@@ -155,24 +150,6 @@ bool IsReplacedByANewFile(const std::wstring& path, DWORD attributes) {
   const std::optional<BY_HANDLE_FILE_INFORMATION> info =
       query.IsOpen() ? InformationOf(query.get()) : std::nullopt;
   return info && IsDiskFile(query.get(), *info) && info->nNumberOfLinks > 1;
-}
-
-std::uint64_t OffsetOf(std::int64_t position) {
-  if (position < 1) {
-    throw MakeFileError(errors::kPathFileAccess);
-  }
-  return static_cast<std::uint64_t>(position - 1);
-}
-
-OVERLAPPED At(std::uint64_t offset) {
-  OVERLAPPED where{};
-  where.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-  where.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  return where;
-}
-
-DWORD TransferSize(std::size_t remaining) {
-  return static_cast<DWORD>(remaining < kMaxTransfer ? remaining : kMaxTransfer);
 }
 
 bool IsDotOrDotDot(const wchar_t* name) {
@@ -391,58 +368,6 @@ void Win32FileTable::CheckReplaceable(const std::string& path) {
   if (!diskFile) {
     throw MakeFileError(errors::kPathFileAccess);
   }
-}
-
-void Win32FileTable::Read(FileNumber file, std::int64_t position, std::span<char> buffer) {
-  HANDLE handle = OpenHandle(file);
-  const std::uint64_t offset = OffsetOf(position);
-  std::size_t done = 0;
-  while (done < buffer.size()) {
-    OVERLAPPED where = At(offset + done);
-    DWORD count = 0;
-    if (!ReadFile(handle, buffer.data() + done, TransferSize(buffer.size() - done), &count,
-                  &where)) {
-      const DWORD error = GetLastError();
-      if (error == ERROR_HANDLE_EOF) {
-        throw MakeFileError(errors::kInputPastEnd).AfterBytes(done);
-      }
-      throw ErrorForHandle(error).AfterBytes(done);
-    }
-    if (count == 0) {
-      throw MakeFileError(errors::kInputPastEnd).AfterBytes(done);
-    }
-    done += count;
-  }
-}
-
-void Win32FileTable::Write(FileNumber file, std::int64_t position, std::span<const char> data) {
-  HANDLE handle = OpenHandle(file);
-  const std::uint64_t offset = OffsetOf(position);
-  std::size_t done = 0;
-  while (done < data.size()) {
-    OVERLAPPED where = At(offset + done);
-    DWORD count = 0;
-    if (!WriteFile(handle, data.data() + done, TransferSize(data.size() - done), &count, &where)) {
-      throw ErrorForHandle(GetLastError()).AfterBytes(done);
-    }
-    // Nothing written and no reason given: the only thing left is a full disk.
-    if (count == 0) {
-      throw MakeFileError(errors::kDiskFull).AfterBytes(done);
-    }
-    done += count;
-  }
-}
-
-// FlushFileBuffers writes the file's data and its folder entry through to the disk.
-void Win32FileTable::Sync(FileNumber file) {
-  if (!FlushFileBuffers(OpenHandle(file))) {
-    throw ErrorForHandle(GetLastError());
-  }
-}
-
-// The system has no lesser flush than the whole of the file's buffers.
-void Win32FileTable::Flush(FileNumber file) {
-  Sync(file);
 }
 
 // The slot is free afterwards in any case: a handle that failed to close is not valid either.

@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-#include "split/HostFileTable.h"
 #include "support/FaultyFileTable.h"
+#include "support/HostFileTable.h"
 #include "support/TempFolder.h"
 
 namespace parvex::testing {

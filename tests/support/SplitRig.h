@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "platform/headless/HeadlessServices.h"
-#include "split/HostFileTable.h"
 #include "split/Naming.h"
 #include "split/Session.h"
 #include "split/SplitFile.h"
 #include "support/FaultyFileTable.h"
+#include "support/HostFileTable.h"
 #include "support/SplitTestWindow.h"
 #include "support/TempFolder.h"
 

@@ -9,8 +9,8 @@
 #include "app/frmMain.h"
 #include "platform/headless/HeadlessServices.h"
 #include "platform/headless/Person.h"
-#include "split/HostFileTable.h"
 #include "support/FaultyFileTable.h"
+#include "support/HostFileTable.h"
 #include "support/TempFolder.h"
 
 namespace parvex::testing {

@@ -19,7 +19,7 @@
 #include "platform/win32/Drives.h"
 #include "platform/win32/WideText.h"
 #include "split/DiskFigures.h"
-#include "split/HostFileTable.h"
+#include "support/HostFileTable.h"
 #include "support/TempFolder.h"
 #include "support/Wizard.h"
 

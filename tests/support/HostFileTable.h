@@ -1,6 +1,6 @@
 #pragma once
 
-// The file table of the system the program runs on.
+// The file table of the system the tests run on, for tests that meet the real disk.
 #ifdef _WIN32
 #include "platform/win32/Win32FileTable.h"
 #else
