@@ -67,7 +67,7 @@ void PieceWriter::CreatePiece(std::int32_t n) {
     if (!files_.CreateInFolder(FileNumber::Two, FinalComponent(name), source_))
       throw SourceUnderAnotherName(name);
   });
-  piecesOfRun_.push_back(name);
+  piecesOfRun_.Add(basePath_, n);
 }
 
 void PieceWriter::CopyChunks(std::int32_t n, ChunkPlan plan) {

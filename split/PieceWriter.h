@@ -96,7 +96,7 @@ class PieceWriter {
   FileTable& files_;
   const std::string& basePath_;
   std::int32_t pieceSize_;
-  std::vector<std::string>& piecesOfRun_;
+  PiecesOfRun& piecesOfRun_;
   std::string sourcePath_;
   std::int64_t plannedSize_ = 0;
   std::optional<FileIdentity> source_;

@@ -68,7 +68,7 @@ void WriteBatchOnDisks(Session& session, SplitHost& host, const SplitJob& job, D
       break;
     } catch (const FileError&) {
       UntilDone(host, [&] { RemoveUnfinished(session); });
-      session.piecesOfRun.clear();
+      session.piecesOfRun.Clear();
       disks.NextDiskForBatch(job.PieceSize);
     }
   }
@@ -80,7 +80,7 @@ void WriteBatchOnDisks(Session& session, SplitHost& host, const SplitJob& job, D
 void SplitFile(Session& session, SplitHost& host, const SplitJob& job) {
   using enum SplitHost::Bar;
   FileTable& files = session.files;
-  session.piecesOfRun.clear();
+  session.piecesOfRun.Clear();
 
   host.ShowBusy(true);
   // A source that cannot be opened is the caller's to report.
@@ -115,7 +115,7 @@ void SplitFile(Session& session, SplitHost& host, const SplitJob& job) {
     host.SetBarValue(Current, 0);
     if (job.DirectToDisk) {
       // The piece is whole on a disk that leaves the drive now.
-      session.piecesOfRun.clear();
+      session.piecesOfRun.Clear();
       disks.NextDisk(job.PieceSize);
     }
   }
@@ -158,7 +158,9 @@ std::optional<std::pair<std::string, FileError>> RemovePiecesOfRun(Session& sess
   } catch (const FileError&) {
     // No file to split to be found: no piece can be it.
   }
-  for (const std::string& name : session.piecesOfRun) {
+  const PiecesOfRun& pieces = session.piecesOfRun;
+  for (std::int32_t n = pieces.first; pieces.last != 0 && n <= pieces.last; ++n) {
+    const std::string name = PieceName(pieces.basePath, n);
     try {
       if (files.Exists(name) && !(source && files.Identity(name) == source))
         files.Delete(name);
@@ -167,7 +169,7 @@ std::optional<std::pair<std::string, FileError>> RemovePiecesOfRun(Session& sess
         firstFailure.emplace(name, failure);
     }
   }
-  session.piecesOfRun.clear();
+  session.piecesOfRun.Clear();
   return firstFailure;
 }
 
