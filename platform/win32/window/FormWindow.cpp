@@ -226,6 +226,8 @@ LRESULT FormWindow::formMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_TIMER:
       if (wParam == kPullTimer) {
+        // Once a frame, not every frame: a figure shown meanwhile may have left nothing held.
+        KillTimer(window_, kPullTimer);
         showPulled();
         return 0;
       }
